@@ -28,7 +28,8 @@ public:
 
     // The first scene: entered at the start of the next frame, no fade.
     void RunWithScene(std::unique_ptr<Scene> scene);
-    void ReplaceScene(std::unique_ptr<Scene> scene, float fadeSeconds, Color3B fadeColor = {0, 0, 0});
+    void ReplaceScene(std::unique_ptr<Scene> scene, float fadeSeconds,
+                      Color3B fadeColor = {0, 0, 0});
 
     // The scene whose content is live: the old one until a fade's midpoint, the new one after.
     Scene* GetRunningScene() const { return m_running.get(); }

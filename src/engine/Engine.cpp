@@ -21,12 +21,15 @@ Engine::Engine(Size frameSize, FileUtils files, std::unique_ptr<TextureFactory> 
 
 Engine::~Engine() {
     m_director->Purge();
+    // From here on nodes destroyed by anyone must not reach back into this engine.
+    gEngine = nullptr;
     m_director.reset();
     m_textureCache.reset();
     if (m_audio) m_audio->End();
-    gEngine = nullptr;
 }
 
-Engine* Engine::Get() { return gEngine; }
+Engine* Engine::Get() {
+    return gEngine;
+}
 
 }  // namespace engine

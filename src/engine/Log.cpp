@@ -40,7 +40,8 @@ void Log::Write(const char* format, ...) {
 void Log::WriteLine(const std::string& text) {
     LogState& state = State();
     std::string line = text;
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
     if (state.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
     if (state.file) {
         std::fprintf(state.file, "%s\n", line.c_str());
@@ -60,8 +61,12 @@ void Log::CloseFile() {
     State().file = nullptr;
 }
 
-void Log::SetStderrEnabled(bool enabled) { State().toStderr = enabled; }
+void Log::SetStderrEnabled(bool enabled) {
+    State().toStderr = enabled;
+}
 
-void Log::SetCapture(Capture capture) { State().capture = std::move(capture); }
+void Log::SetCapture(Capture capture) {
+    State().capture = std::move(capture);
+}
 
 }  // namespace engine

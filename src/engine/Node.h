@@ -44,8 +44,8 @@ public:
     template <class T>
     T* AddChild(std::unique_ptr<T> child, int z = 0, int tag = kInvalidTag) {
         T* raw = child.get();
-        AddChild(std::unique_ptr<Node>(std::move(child)), z, tag);
-        return raw;
+        // A refused child is destroyed with the temporary; never hand out its address.
+        return AddChild(std::unique_ptr<Node>(std::move(child)), z, tag) ? raw : nullptr;
     }
     Node* GetChildByTag(int tag) const;
     const std::vector<std::unique_ptr<Node>>& GetChildren() const { return m_children; }
