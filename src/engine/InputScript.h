@@ -23,12 +23,17 @@ struct InputEvent {
 
 class InputScript {
 public:
-    // Parses text; on failure returns false and sets error to "line N: reason".
+    // Parses text; on failure returns false, sets error to "line N: reason" and keeps the events
+    // it had. Events may be listed out of frame order; they are delivered by frame, ties in file
+    // order.
     bool Parse(const std::string& text, std::string* error);
+    // As Parse; the error ("line N: reason", "cannot open") leaves naming the file to the caller.
     bool LoadFile(const std::string& path, std::string* error);
     const std::vector<InputEvent>& GetEvents() const { return m_events; }
 
-    // Delivers the events due at this frame.
+    // Delivers the events due at this frame, after those of earlier frames not yet delivered (a
+    // caller that skipped a frame loses no began or ended). Events that follow one another with
+    // the same frame and phase go in one call, the finger number being the platform key.
     void DeliverFrame(size_t frame, TouchDispatcher& dispatcher);
 
 private:

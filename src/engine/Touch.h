@@ -12,7 +12,9 @@ struct Touch {
     Vec2 startLocation;
     Vec2 previousLocation;  // where it was before its last move
 
-    Vec2 GetDelta() const { return {location.x - previousLocation.x, location.y - previousLocation.y}; }
+    Vec2 GetDelta() const {
+        return {location.x - previousLocation.x, location.y - previousLocation.y};
+    }
 };
 
 }  // namespace engine
