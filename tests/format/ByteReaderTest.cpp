@@ -7,21 +7,11 @@
 
 #include "engine/Log.h"
 #include "format/ByteWriter.h"
+#include "support/LogCapture.h"
 
 namespace {
 
-class LogCapture {
-public:
-    LogCapture() {
-        engine::Log::SetStderrEnabled(false);
-        engine::Log::SetCapture([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        engine::Log::SetCapture({});
-        engine::Log::SetStderrEnabled(true);
-    }
-    std::vector<std::string> lines;
-};
+using testing_support::LogCapture;
 
 TEST(ByteReader, ReadsWhatTheWriterWroteLittleEndian) {
     ByteWriter w;
@@ -53,8 +43,8 @@ TEST(ByteReader, ATruncatedReadFailsOnceWithFileAndOffset) {
     EXPECT_EQ(r.ReadI32(), 0);  // only 2 bytes left
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.ReadU8(), 0);  // sticky: later reads yield zeros and log nothing more
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "X.anf: offset 4: truncated: 4 bytes needed, 2 left");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "X.anf: offset 4: truncated: 4 bytes needed, 2 left");
 }
 
 TEST(ByteReader, NamesOf64BytesOrMoreAreRejected) {
@@ -67,8 +57,9 @@ TEST(ByteReader, NamesOf64BytesOrMoreAreRejected) {
         r.ReadName("sheet name");
         EXPECT_EQ(r.Ok(), length == 63) << length;
     }
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_NE(log.lines[0].find("n.act: offset 0: sheet name: name length 64"), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[0].find("n.act: offset 0: sheet name: name length 64"),
+              std::string::npos);
 }
 
 TEST(ByteReader, CanHoldGuardsCountsBeforeAllocation) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/RecordingAudioPlayer.h"
@@ -31,6 +32,9 @@ public:
     engine::Engine& Get() { return *m_engine; }
     engine::RecordingAudioPlayer& Audio() { return *m_audio; }
     const std::string& DataDir() const { return m_dataDir.Path(); }
+    // Writes a file into the engine's assets directory (tests that build their own fixtures
+    // give the engine a TempDir as its assets directory).
+    void WriteAsset(const std::string& name, const std::vector<uint8_t>& bytes);
 
 private:
     TempDir m_dataDir;
