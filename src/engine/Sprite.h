@@ -20,6 +20,8 @@ public:
     static std::unique_ptr<Sprite> CreateWithTexture(std::shared_ptr<Texture> texture, Rect rect);
 
     const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
+    // Draws from another texture; the texture rect stays as it is until it is set too.
+    void SetTexture(std::shared_ptr<Texture> texture) { m_texture = std::move(texture); }
     // Shows another part of the texture. untrimmedSize becomes the content size (the frame's
     // full size before any transparent border was trimmed); the rectangle is centred in it.
     void SetTextureRect(Rect rect, Size untrimmedSize);

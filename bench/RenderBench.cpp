@@ -1,0 +1,171 @@
+// Frame cost of the SDL drawing path: a scene with one sprite batch of N sprites from one
+// texture, unevenly scaled, some mirrored, tinted and faded (and, in the main case, rotated),
+// drawn through the director into a 1280×960 software renderer surface, as the offscreen mode
+// draws.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/RecordingAudioPlayer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlTextureFactory.h"
+
+namespace {
+
+constexpr int kTargetWidth = 1280;
+constexpr int kTargetHeight = 960;
+constexpr int kAtlasSize = 256;
+constexpr int kFrameSize = 64;  // the atlas holds 4×4 frames
+constexpr size_t kBatchCapacity = 29;
+
+// PNG bytes of an atlas of round, soft-edged frames in different colours, so blending sees
+// transparent, translucent and opaque texels as real sprites do.
+std::vector<uint8_t> MakeAtlasPng() {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kAtlasSize, kAtlasSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return {};
+    for (int y = 0; y < kAtlasSize; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < kAtlasSize; ++x) {
+            const int fx = x % kFrameSize - kFrameSize / 2;
+            const int fy = y % kFrameSize - kFrameSize / 2;
+            const int frame = (y / kFrameSize) * 4 + x / kFrameSize;
+            const int d2 = fx * fx + fy * fy;
+            const int r2 = (kFrameSize / 2) * (kFrameSize / 2);
+            row[x * 4 + 0] = static_cast<uint8_t>(64 + frame * 12);
+            row[x * 4 + 1] = static_cast<uint8_t>(255 - frame * 10);
+            row[x * 4 + 2] = static_cast<uint8_t>((x * 7 + y * 3) & 0xff);
+            row[x * 4 + 3] = d2 >= r2 ? 0 : static_cast<uint8_t>(255 - 200 * d2 / r2);
+        }
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(kAtlasSize) * kAtlasSize * 8 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    const bool ok = rw && IMG_SavePNG_RW(surface, rw, 0) == 0;
+    const Sint64 size = rw ? SDL_RWtell(rw) : 0;
+    if (rw) SDL_RWclose(rw);
+    SDL_FreeSurface(surface);
+    if (!ok || size <= 0) return {};
+    bytes.resize(static_cast<size_t>(size));
+    return bytes;
+}
+
+// The offscreen target and an engine drawing into it. Destroyed in reverse: the engine (and
+// every texture) before the renderer.
+class OffscreenTarget {
+public:
+    OffscreenTarget() {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 32,
+                                                   SDL_PIXELFORMAT_RGBA32);
+        if (m_surface) m_sdl = SDL_CreateSoftwareRenderer(m_surface);
+        if (!m_sdl) return;
+        const std::string writable =
+            (std::filesystem::temp_directory_path() / "sidestrike_bench").string();
+        m_engine =
+            std::make_unique<engine::Engine>(engine::Size{kTargetWidth, kTargetHeight},
+                                             engine::FileUtils(SIDESTRIKE_ASSETS_DIR, writable),
+                                             std::make_unique<engine::SdlTextureFactory>(m_sdl),
+                                             std::make_unique<engine::RecordingAudioPlayer>());
+        m_renderer = std::make_unique<engine::SdlRenderer>(m_sdl, m_engine->GetView());
+    }
+    ~OffscreenTarget() {
+        m_renderer.reset();
+        m_engine.reset();
+        if (m_sdl) SDL_DestroyRenderer(m_sdl);
+        if (m_surface) SDL_FreeSurface(m_surface);
+    }
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    bool Ok() const { return m_renderer != nullptr; }
+    engine::Engine& Engine() { return *m_engine; }
+    engine::SdlRenderer& Renderer() { return *m_renderer; }
+
+private:
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_sdl = nullptr;
+    std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<engine::SdlRenderer> m_renderer;
+};
+
+void BM_DrawSpriteFrame(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    const bool rotated = state.range(1) != 0;
+    OffscreenTarget target;
+    if (!target.Ok()) {
+        state.SkipWithError("cannot create the software renderer");
+        return;
+    }
+    const std::vector<uint8_t> png = MakeAtlasPng();
+    std::string error;
+    std::shared_ptr<engine::Texture> texture(
+        target.Engine().GetTextureCache().GetFactory().CreateFromPng(png.data(), png.size(),
+                                                                     &error));
+    if (!texture) {
+        state.SkipWithError(("atlas decode failed: " + error).c_str());
+        return;
+    }
+
+    // A fixed seed: every run draws the same frame.
+    std::mt19937 random(1234);
+    auto uniform = [&random](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    auto scene = std::make_unique<engine::Scene>();
+    auto* batch =
+        scene->AddChild(std::make_unique<engine::SpriteBatchNode>(texture, kBatchCapacity));
+    for (size_t i = 0; i < count; ++i) {
+        const int frame = static_cast<int>(i % 16);
+        const engine::Rect rect{static_cast<float>((frame % 4) * kFrameSize),
+                                static_cast<float>((frame / 4) * kFrameSize), kFrameSize,
+                                kFrameSize};
+        std::unique_ptr<engine::Sprite> sprite = batch->CreateSprite(rect);
+        sprite->SetPosition(uniform(0, kTargetWidth), uniform(0, kTargetHeight));
+        const float angle = uniform(0, 360);
+        if (rotated) sprite->SetRotation(angle);
+        sprite->SetScaleX(uniform(0.6f, 1.8f));
+        sprite->SetScaleY(uniform(0.6f, 1.8f));
+        sprite->SetFlippedX(i % 3 == 0);
+        sprite->SetColor({static_cast<uint8_t>(uniform(128, 255)),
+                          static_cast<uint8_t>(uniform(128, 255)),
+                          static_cast<uint8_t>(uniform(128, 255))});
+        sprite->SetOpacity(static_cast<uint8_t>(uniform(96, 255)));
+        batch->AddChild(std::move(sprite), static_cast<int>(i % 5), static_cast<int>(i));
+    }
+    engine::Director& director = target.Engine().GetDirector();
+    director.RunWithScene(std::move(scene));
+    director.MainLoop(0, nullptr);  // enters the scene
+
+    // Wall-clock frames: the software renderer draws on this thread, but a frame is what the
+    // player waits for.
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        director.DrawScene(target.Renderer());
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double fps =
+        elapsed.count() > 0 ? static_cast<double>(state.iterations()) / elapsed.count() : 0;
+    state.counters["fps"] = fps;
+    state.counters["ratio_to_60fps"] = fps / 60;
+    state.counters["sprites"] = static_cast<double>(count);
+}
+
+// Rotated sprites take SDL's per-pixel triangle path; upright ones (most of the game's) its
+// scaled rectangle copy, so both are measured.
+BENCHMARK(BM_DrawSpriteFrame)
+    ->ArgNames({"sprites", "rotated"})
+    ->ArgsProduct({{100, 300, 1000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
