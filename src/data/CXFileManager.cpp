@@ -1,78 +1,109 @@
 #include "data/CXFileManager.h"
 
-#include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
+#include "data/ResourceSetNames.h"
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "format/ByteReader.h"
+#include "map/CXMap.h"
+#include "resource/CXAction.h"
+#include "resource/CXFrame.h"
+#include "resource/CXPatternMgr.h"
 
 namespace {
-
-constexpr const char* kOptionFileName = "FS.fop";
-constexpr size_t kOptionFileSize = 124;
-
-// Field offsets in the options file; the gaps between them are written as zeros.
-constexpr size_t kOffsetSoundOn = 4;
-constexpr size_t kOffsetVolume = 12;
-constexpr size_t kOffsetVolumeCopy = 16;
-constexpr size_t kOffsetBackgroundShown = 20;
-constexpr size_t kOffsetViewScale = 24;
-constexpr size_t kOffsetAttackButtonScale = 40;
-constexpr size_t kOffsetLeftButtonX = 44;
-constexpr size_t kOffsetLeftButtonY = 48;
-constexpr size_t kOffsetRightButtonX = 52;
-constexpr size_t kOffsetRightButtonY = 56;
-constexpr size_t kOffsetButtonsFollowTouch = 60;
 
 // Default button places: in from the window's sides and up from its bottom edge.
 constexpr float kButtonInsetX = 104;
 constexpr float kButtonInsetBottom = 66;
 
-void PutU32(uint8_t* out, uint32_t value) {
-    out[0] = static_cast<uint8_t>(value);
-    out[1] = static_cast<uint8_t>(value >> 8);
-    out[2] = static_cast<uint8_t>(value >> 16);
-    out[3] = static_cast<uint8_t>(value >> 24);
+// The file that unlocks the stages reaches every stage but the last, each just inside the
+// 3-minute clock.
+constexpr int32_t kAllClearReachedCount = kStageCount - 1;
+constexpr int32_t kAllClearTime = 179;
+
+// The sets' sizes are part of the content's contract: pattern sets and maps index these arrays.
+static_assert(std::size(kCommonFrameNames) == 6 && std::size(kCommonActionNames) == 20 &&
+              std::size(kCommonPatternNames) == 8);
+static_assert(std::size(kMenuFrameNames) == 4 && std::size(kMenuActionNames) == 13 &&
+              std::size(kMenuPatternNames) == 10 && std::size(kMenuMapNames) == 3);
+static_assert(std::size(kGameFrameNames) == 3 && std::size(kGameActionNames) == 11 &&
+              std::size(kGamePatternNames) == 10);
+static_assert(std::size(kStageModeMapNames) == 2 + kStageCount &&
+              std::size(kMapModeMapNames) == 2 + kMapRecordCount);
+static_assert(std::size(kPreviewFrameNames) == 1 && std::size(kPreviewActionNames) == 6 &&
+              std::size(kPreviewMapNames) == kMapRecordCount);
+
+// The actions, pattern sets and maps of a set see the common items followed by the set's own and
+// take the first name that matches, so a common item wins a name both sets have.
+template <typename T>
+std::vector<T*> Combine(const ResourceArray<T>& common, const ResourceArray<T>& own) {
+    std::vector<T*> all = common.Items();
+    all.insert(all.end(), own.Items().begin(), own.Items().end());
+    return all;
 }
 
-void PutI32(uint8_t* out, int32_t value) {
-    PutU32(out, static_cast<uint32_t>(value));
-}
+enum class SavedFileState { Missing, Read, Unreadable };
 
-void PutF32(uint8_t* out, float value) {
-    PutU32(out, std::bit_cast<uint32_t>(value));
-}
-
-uint32_t GetU32(const uint8_t* in) {
-    return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-           static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
-}
-
-// Reads the 4-byte field at offset only when it lies wholly inside the bytes that were read.
-class FieldReader {
-public:
-    FieldReader(const uint8_t* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
-
-    void I32(size_t offset, int32_t& out) const {
-        if (Holds(offset)) out = static_cast<int32_t>(GetU32(m_bytes + offset));
+// Reads at most maxSize bytes of a saved file: the layouts have no use for more. Something
+// under the name that cannot be opened or read is logged with what the caller does about it.
+SavedFileState ReadSavedFile(const std::string& path, size_t maxSize, const char* consequence,
+                             std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    errno = 0;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    const int openError = errno;
+    if (!file && openError == ENOENT) return SavedFileState::Missing;
+    if (!file) {
+        engine::Log::Write("%s cannot be opened (%s); %s", path.c_str(), std::strerror(openError),
+                           consequence);
+        return SavedFileState::Unreadable;
     }
-    void Bool(size_t offset, bool& out) const {
-        if (Holds(offset)) out = GetU32(m_bytes + offset) != 0;
+    bytes->resize(maxSize);
+    bytes->resize(std::fread(bytes->data(), 1, maxSize, file));
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        engine::Log::Write("%s cannot be read; %s", path.c_str(), consequence);
+        bytes->clear();
+        return SavedFileState::Unreadable;
     }
-    void F32(size_t offset, float& out) const {
-        if (Holds(offset)) out = std::bit_cast<float>(GetU32(m_bytes + offset));
-    }
+    return SavedFileState::Read;
+}
 
-private:
-    bool Holds(size_t offset) const { return offset + 4 <= m_length; }
+OptionFileDesc ToOptionFileDesc(const S_OPTION_USED_FS& o) {
+    OptionFileDesc d;
+    d.soundOn = o.soundOn ? 1 : 0;
+    d.volume = o.volume;
+    d.volumeCopy = o.volumeCopy;
+    d.backgroundShown = o.backgroundShown ? 1 : 0;
+    d.viewScale = o.viewScale;
+    d.attackButtonScale = o.attackButtonScale;
+    d.leftButtonX = o.leftButton.x;
+    d.leftButtonY = o.leftButton.y;
+    d.rightButtonX = o.rightButton.x;
+    d.rightButtonY = o.rightButton.y;
+    d.buttonsFollowTouch = o.buttonsFollowTouch;
+    return d;
+}
 
-    const uint8_t* m_bytes;
-    size_t m_length;
-};
+S_OPTION_USED_FS FromOptionFileDesc(const OptionFileDesc& d) {
+    S_OPTION_USED_FS o;
+    o.soundOn = d.soundOn != 0;
+    o.volume = d.volume;
+    o.volumeCopy = d.volumeCopy;
+    o.backgroundShown = d.backgroundShown != 0;
+    o.viewScale = d.viewScale;
+    o.attackButtonScale = d.attackButtonScale;
+    o.leftButton = {d.leftButtonX, d.leftButtonY};
+    o.rightButton = {d.rightButtonX, d.rightButtonY};
+    o.buttonsFollowTouch = d.buttonsFollowTouch;
+    return o;
+}
 
 bool IsInside(float value, float limit) {
     return value >= 0 && value < limit;
@@ -91,6 +122,16 @@ CXFileManager::CXFileManager()
 CXFileManager::CXFileManager(SIZE_WH winSize, std::string writableDir)
     : m_winSize(winSize), m_writablePath(std::move(writableDir)) {
     if (!m_writablePath.empty() && m_writablePath.back() != '/') m_writablePath += '/';
+    SetDefaultStageClearInfo();
+    SetDefaultMapRecordInfo();
+}
+
+CXFileManager::~CXFileManager() {
+    ReleaseObjectPreviewMap();
+    ReleaseObjectMenu();
+    ReleaseObjectGame();
+    ReleaseObject();
+    ReleaseObjTypeInMap();
 }
 
 void CXFileManager::SetMapIndexToLoad(int index) {
@@ -101,9 +142,276 @@ void CXFileManager::SetMapIndexToLoad(int index) {
     }
 }
 
-std::string CXFileManager::GetOptionPath() const {
-    return m_writablePath + kOptionFileName;
+std::string CXFileManager::GetSavedFilePath(const char* name) const {
+    return m_writablePath + name;
 }
+
+int CXFileManager::WriteSavedFile(const char* name, const std::vector<uint8_t>& bytes) const {
+    const std::string path = GetSavedFilePath(name);
+    if (!engine::FileUtils::WriteFileAtomically(path, bytes.data(), bytes.size())) {
+        engine::Log::Write("%s cannot be written; any previous file is kept", path.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+// ---- Resource sets
+
+int CXFileManager::LoadFrame(ResourceArray<CXFrame>* out, std::span<const char* const> names) {
+    out->Release();
+    for (const char* name : names) {
+        if (!out->Add()->InitData(name)) return 0;
+    }
+    out->SetComplete();
+    return 1;
+}
+
+int CXFileManager::LoadAction(ResourceArray<CXAction>* out, std::span<const char* const> names,
+                              const std::vector<CXFrame*>& sheets) {
+    out->Release();
+    for (const char* name : names) {
+        if (!out->Add()->InitData(name, sheets.data(), static_cast<int>(sheets.size()))) return 0;
+    }
+    out->SetComplete();
+    return 1;
+}
+
+int CXFileManager::LoadPattern(ResourceArray<CXPatternMgr>* out, std::span<const char* const> names,
+                               const std::vector<CXFrame*>& sheets,
+                               const std::vector<CXAction*>& actions) {
+    out->Release();
+    for (const char* name : names) {
+        if (!out->Add()->InitData(name, sheets.data(), static_cast<int>(sheets.size()),
+                                  actions.data(), static_cast<int>(actions.size()))) {
+            return 0;
+        }
+    }
+    out->SetComplete();
+    return 1;
+}
+
+int CXFileManager::LoadObject() {
+    if (m_patternMgrs.IsComplete()) return 1;
+    // What an earlier, failed load left is loaded again from the start.
+    ReleaseObject();
+    if (!LoadFrame(&m_frames, kCommonFrameNames)) return 0;
+    if (!LoadAction(&m_actions, kCommonActionNames, m_frames.Items())) return 0;
+    return LoadPattern(&m_patternMgrs, kCommonPatternNames, m_frames.Items(), m_actions.Items());
+}
+
+int CXFileManager::LoadObjOnlyMenu() {
+    // A kind is incomplete only after a failed load, when the kinds after it are incomplete too,
+    // so each kind loaded again is followed by the later ones.
+    if (!m_framesMenu.IsComplete()) {
+        if (!LoadFrame(&m_framesMenu, kMenuFrameNames)) return 0;
+    }
+    const std::vector<CXFrame*> frames = Combine(m_frames, m_framesMenu);
+    if (!m_actionsMenu.IsComplete()) {
+        if (!LoadAction(&m_actionsMenu, kMenuActionNames, frames)) return 0;
+    }
+    const std::vector<CXAction*> actions = Combine(m_actions, m_actionsMenu);
+    if (!m_patternMgrsMenu.IsComplete()) {
+        if (!LoadPattern(&m_patternMgrsMenu, kMenuPatternNames, frames, actions)) return 0;
+    }
+
+    m_resultMap.reset();
+    m_bgMap.reset();
+    m_curMap.reset();
+    m_menuMap.reset();
+    const std::vector<CXPatternMgr*> patternSets = Combine(m_patternMgrs, m_patternMgrsMenu);
+    return LoadMap(kMenuMapNames, m_mapIndexToLoad, frames.data(), static_cast<int>(frames.size()),
+                   actions.data(), static_cast<int>(actions.size()), patternSets.data(),
+                   static_cast<int>(patternSets.size()), kMapKindMenu);
+}
+
+int CXFileManager::LoadObjOnlyGame(bool keepResources, int mapMode) {
+    if (!keepResources) {
+        // Loading over a game set still held (never done by the scenes) first lets go of the
+        // maps that point into it, then of the set.
+        if (m_framesGame.Count() || m_actionsGame.Count() || m_patternMgrsGame.Count()) {
+            ReleaseObjectGame();
+        }
+        if (!LoadFrame(&m_framesGame, kGameFrameNames)) return 0;
+        if (!LoadAction(&m_actionsGame, kGameActionNames, Combine(m_frames, m_framesGame))) {
+            return 0;
+        }
+        if (!LoadPattern(&m_patternMgrsGame, kGamePatternNames, Combine(m_frames, m_framesGame),
+                         Combine(m_actions, m_actionsGame))) {
+            return 0;
+        }
+    }
+
+    m_resultMap.reset();
+    m_bgMap.reset();
+    m_curMap.reset();
+    const std::vector<CXFrame*> frames = Combine(m_frames, m_framesGame);
+    const std::vector<CXAction*> actions = Combine(m_actions, m_actionsGame);
+    const std::vector<CXPatternMgr*> patternSets = Combine(m_patternMgrs, m_patternMgrsGame);
+    const std::span<const char* const> names =
+        mapMode != 0 ? std::span<const char* const>(kMapModeMapNames)
+                     : std::span<const char* const>(kStageModeMapNames);
+    return LoadMap(names, m_mapIndexToLoad + 1, frames.data(), static_cast<int>(frames.size()),
+                   actions.data(), static_cast<int>(actions.size()), patternSets.data(),
+                   static_cast<int>(patternSets.size()), kMapKindGame);
+}
+
+int CXFileManager::LoadObjOnlyPreviewMap(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(kPreviewMapNames))) {
+        engine::Log::Write("LoadObjOnlyPreviewMap: no score map %d", index);
+        return 0;
+    }
+    if (index == m_previewIndex) return -1;
+    if (!m_framesPreview.IsComplete()) {
+        if (!LoadFrame(&m_framesPreview, kPreviewFrameNames)) return 0;
+    }
+    const std::vector<CXFrame*> frames = Combine(m_frames, m_framesPreview);
+    if (!m_actionsPreview.IsComplete()) {
+        if (!LoadAction(&m_actionsPreview, kPreviewActionNames, frames)) return 0;
+    }
+    m_previewMap.reset();
+    const std::vector<CXAction*> actions = Combine(m_actions, m_actionsPreview);
+    const int result =
+        LoadMap(kPreviewMapNames, index, frames.data(), static_cast<int>(frames.size()),
+                actions.data(), static_cast<int>(actions.size()), nullptr, 0, kMapKindPreview);
+    m_previewIndex = index;
+    return result;
+}
+
+int CXFileManager::LoadMap(std::span<const char* const> names, int index, CXFrame* const* sheets,
+                           int sheetCount, CXAction* const* actions, int actionCount,
+                           CXPatternMgr* const* patternSets, int patternSetCount, int kind) {
+    // A game load also reads entries 0 and 1 and plays entry index + 1.
+    const int count = static_cast<int>(names.size());
+    const bool inList =
+        kind == kMapKindGame ? index >= 1 && index + 1 < count : index >= 0 && index < count;
+    if (!inList || kind < kMapKindGame || kind > kMapKindPreview) {
+        engine::Log::Write("LoadMap: map %d of kind %d lies outside its list of %d", index, kind,
+                           count);
+        return 0;
+    }
+
+    // The preview has no placements, so it leaves the object types of the other maps alone.
+    if (kind != kMapKindPreview) {
+        ReleaseObjTypeInMap();
+        const char* typeFile = kind == kMapKindMenu ? kMenuObjTypeFileName : kStageObjTypeFileName;
+        if (!CXObjTypeInMap::LoadList(typeFile, &m_objTypes)) return 0;
+    }
+    const SIZE_WH screenSize = m_winSize;
+    const auto load = [&](std::unique_ptr<CXMap>& map, int entry, bool withTypes) {
+        map = std::make_unique<CXMap>();
+        if (!map->InitData(names[static_cast<size_t>(entry)], sheets, sheetCount, actions,
+                           actionCount, patternSets, patternSetCount,
+                           withTypes ? &m_objTypes : nullptr, screenSize)) {
+            return 0;
+        }
+        return map->MakeMapObjArrWithLevel();
+    };
+
+    switch (kind) {
+        case kMapKindPreview:
+            m_previewMap = std::make_unique<CXMap>();
+            return m_previewMap->InitData(names[static_cast<size_t>(index)], sheets, sheetCount,
+                                          actions, actionCount, patternSets, patternSetCount,
+                                          nullptr, screenSize);
+        case kMapKindMenu:
+            return load(m_menuMap, index, true) == 1 ? 1 : 0;
+        default:
+            if (load(m_curMap, index + 1, true) != 1) return 0;
+            if (load(m_bgMap, 0, false) != 1) return 0;
+            return load(m_resultMap, 1, false) == 1 ? 1 : 0;
+    }
+}
+
+void CXFileManager::ReleaseObject() {
+    m_patternMgrs.Release();
+    m_frames.Release();
+    m_actions.Release();
+}
+
+void CXFileManager::ReleaseObjectMenu() {
+    m_patternMgrsMenu.Release();
+    m_framesMenu.Release();
+    m_actionsMenu.Release();
+    m_menuMap.reset();
+}
+
+void CXFileManager::ReleaseObjectGame() {
+    m_patternMgrsGame.Release();
+    m_framesGame.Release();
+    m_actionsGame.Release();
+    m_resultMap.reset();
+    m_bgMap.reset();
+    m_curMap.reset();
+}
+
+void CXFileManager::ReleaseObjectPreviewMap() {
+    m_previewMap.reset();
+    m_actionsPreview.Release();
+    m_framesPreview.Release();
+    m_previewIndex = -1;
+}
+
+void CXFileManager::ReleaseObjTypeInMap() {
+    m_objTypes.clear();
+}
+
+CXPatternMgr* CXFileManager::GetPatternMgrWithCode(uint32_t code) const {
+    for (const ResourceArray<CXPatternMgr>* set :
+         {&m_patternMgrs, &m_patternMgrsGame, &m_patternMgrsMenu}) {
+        for (CXPatternMgr* patternSet : set->Items()) {
+            if (patternSet->GetPatternCode() == code) return patternSet;
+        }
+    }
+    return nullptr;
+}
+
+const ResourceArray<CXFrame>& CXFileManager::GetFrames(Set set) const {
+    switch (set) {
+        case Set::Common:
+            return m_frames;
+        case Set::Menu:
+            return m_framesMenu;
+        case Set::Game:
+            return m_framesGame;
+        case Set::Preview:
+            break;
+    }
+    return m_framesPreview;
+}
+
+const ResourceArray<CXAction>& CXFileManager::GetActions(Set set) const {
+    switch (set) {
+        case Set::Common:
+            return m_actions;
+        case Set::Menu:
+            return m_actionsMenu;
+        case Set::Game:
+            return m_actionsGame;
+        case Set::Preview:
+            break;
+    }
+    return m_actionsPreview;
+}
+
+const ResourceArray<CXPatternMgr>& CXFileManager::GetPatternMgrs(Set set) const {
+    switch (set) {
+        case Set::Common:
+            return m_patternMgrs;
+        case Set::Menu:
+            return m_patternMgrsMenu;
+        case Set::Game:
+            return m_patternMgrsGame;
+        case Set::Preview:
+            break;
+    }
+    return m_noPatternMgrs;
+}
+
+int CXFileManager::GetCountObjTypeInMap() const {
+    return static_cast<int>(m_objTypes.size());
+}
+
+// ---- Options
 
 void CXFileManager::SetDefaultButtons() {
     m_option.leftButton = {kButtonInsetX, m_winSize.height - kButtonInsetBottom};
@@ -115,53 +423,21 @@ void CXFileManager::SetDefaultOption() {
     SetDefaultButtons();
 }
 
-void CXFileManager::ReadOptionBytes(const uint8_t* bytes, size_t length) {
-    const FieldReader r(bytes, length);
-    r.Bool(kOffsetSoundOn, m_option.soundOn);
-    r.F32(kOffsetVolume, m_option.volume);
-    r.F32(kOffsetVolumeCopy, m_option.volumeCopy);
-    r.Bool(kOffsetBackgroundShown, m_option.backgroundShown);
-    r.F32(kOffsetViewScale, m_option.viewScale);
-    r.F32(kOffsetAttackButtonScale, m_option.attackButtonScale);
-    r.F32(kOffsetLeftButtonX, m_option.leftButton.x);
-    r.F32(kOffsetLeftButtonY, m_option.leftButton.y);
-    r.F32(kOffsetRightButtonX, m_option.rightButton.x);
-    r.F32(kOffsetRightButtonY, m_option.rightButton.y);
-    r.I32(kOffsetButtonsFollowTouch, m_option.buttonsFollowTouch);
-}
-
 int CXFileManager::LoadOption() {
-    const std::string path = GetOptionPath();
-    errno = 0;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    const int openError = errno;
-    if (!file && openError == ENOENT) {
-        SetDefaultOption();
-        return SaveOption();
-    }
+    const std::string path = GetSavedFilePath(kOptionFileName);
+    std::vector<uint8_t> bytes;
+    // Something that cannot be read may still hold the player's options, so it is left alone
+    // rather than replaced, and the defaults serve for this run.
+    const SavedFileState state =
+        ReadSavedFile(path, kOptionFileSize, "using default options", &bytes);
+    SetDefaultOption();
+    if (state == SavedFileState::Missing) return SaveOption();
 
     // Fields the file does not supply keep their defaults.
-    SetDefaultOption();
-    std::array<uint8_t, kOptionFileSize> bytes{};
-    size_t length = 0;
-    if (!file) {
-        // Something is there that cannot be opened: it may still hold the player's options, so
-        // it is left alone rather than replaced.
-        engine::Log::Write("%s cannot be opened (%s); using default options", path.c_str(),
-                           std::strerror(openError));
-    } else {
-        length = std::fread(bytes.data(), 1, bytes.size(), file);
-        const bool failed = std::ferror(file) != 0;
-        std::fclose(file);
-        if (failed) {
-            engine::Log::Write("%s cannot be read; using default options", path.c_str());
-            length = 0;
-        } else if (length < kOptionFileSize) {
-            engine::Log::Write("%s is short (%zu of %zu bytes); missing options take defaults",
-                               path.c_str(), length, kOptionFileSize);
-        }
-    }
-    ReadOptionBytes(bytes.data(), length);
+    OptionFileDesc desc = ToOptionFileDesc(m_option);
+    ByteReader reader(bytes, path);
+    if (state == SavedFileState::Read) ParseOptionFile(reader, &desc);
+    m_option = FromOptionFileDesc(desc);
 
     // Written as "not inside" so that NaN is replaced too.
     const float w = m_winSize.width;
@@ -183,23 +459,115 @@ int CXFileManager::LoadOption() {
 }
 
 int CXFileManager::SaveOption() {
-    std::array<uint8_t, kOptionFileSize> bytes{};
-    PutI32(&bytes[kOffsetSoundOn], m_option.soundOn ? 1 : 0);
-    PutF32(&bytes[kOffsetVolume], m_option.volume);
-    PutF32(&bytes[kOffsetVolumeCopy], m_option.volumeCopy);
-    PutI32(&bytes[kOffsetBackgroundShown], m_option.backgroundShown ? 1 : 0);
-    PutF32(&bytes[kOffsetViewScale], m_option.viewScale);
-    PutF32(&bytes[kOffsetAttackButtonScale], m_option.attackButtonScale);
-    PutF32(&bytes[kOffsetLeftButtonX], m_option.leftButton.x);
-    PutF32(&bytes[kOffsetLeftButtonY], m_option.leftButton.y);
-    PutF32(&bytes[kOffsetRightButtonX], m_option.rightButton.x);
-    PutF32(&bytes[kOffsetRightButtonY], m_option.rightButton.y);
-    PutI32(&bytes[kOffsetButtonsFollowTouch], m_option.buttonsFollowTouch);
+    return WriteSavedFile(kOptionFileName, WriteOptionFile(ToOptionFileDesc(m_option)));
+}
 
-    const std::string path = GetOptionPath();
-    if (!engine::FileUtils::WriteFileAtomically(path, bytes.data(), bytes.size())) {
-        engine::Log::Write("%s cannot be written; any previous options file is kept", path.c_str());
-        return 0;
+// ---- Stage clear information
+
+void CXFileManager::SetDefaultStageClearInfo() {
+    m_stageClearInfo.fill(0);
+}
+
+int CXFileManager::LoadStageClearInfo() {
+    const std::string path = GetSavedFilePath(kStageClearFileName);
+    std::vector<uint8_t> bytes;
+    const SavedFileState state = ReadSavedFile(
+        path, kStageClearFileMaxSize, "the stage clear information is left as it was", &bytes);
+    if (state == SavedFileState::Unreadable) return 0;
+
+    // The file is the whole truth: nothing of an earlier state survives a load.
+    SetDefaultStageClearInfo();
+    if (state == SavedFileState::Missing) {
+        SaveStageClearInfo(0, -1);
+        return 1;
+    }
+    ByteReader reader(bytes, path);
+    StageClearFileDesc desc;
+    ParseStageClearFile(reader, &desc);
+    m_stageClearInfo[0] = desc.reachedCount;
+    for (size_t i = 0; i < desc.clearTimes.size(); ++i)
+        m_stageClearInfo[1 + i] = desc.clearTimes[i];
+    return 1;
+}
+
+int CXFileManager::SaveStageClearInfo(int stage, int time) {
+    if (stage > kStageCount) {
+        engine::Log::Write(
+            "SaveStageClearInfo: stage %d lies past the last stage (%d); no clear "
+            "recorded",
+            stage, kStageCount);
+        stage = 0;
+    }
+    int& reached = m_stageClearInfo[0];
+    bool newlyReached = false;
+    if (reached < stage) {
+        reached = stage;
+        newlyReached = true;
+    }
+    if (stage >= 1) {
+        int& best = m_stageClearInfo[static_cast<size_t>(stage)];
+        if (time < best || newlyReached) best = time;
+    }
+
+    StageClearFileDesc desc;
+    desc.reachedCount = reached;
+    desc.clearTimes.assign(m_stageClearInfo.begin() + 1, m_stageClearInfo.begin() + 1 + reached);
+    return WriteSavedFile(kStageClearFileName, WriteStageClearFile(desc));
+}
+
+int CXFileManager::SaveAllStageClear() {
+    StageClearFileDesc desc;
+    desc.reachedCount = kAllClearReachedCount;
+    desc.clearTimes.assign(kAllClearReachedCount, kAllClearTime);
+    return WriteSavedFile(kStageClearFileName, WriteStageClearFile(desc));
+}
+
+// ---- Map records
+
+void CXFileManager::SetDefaultMapRecordInfo() {
+    for (size_t i = 0; i < m_mapRecordInfo.size(); ++i)
+        m_mapRecordInfo[i] = S_MAP_RECORD_INFO{static_cast<int>(i), -1, -1};
+}
+
+int CXFileManager::LoadMapRecordInfo() {
+    const std::string path = GetSavedFilePath(kMapRecordFileName);
+    std::vector<uint8_t> bytes;
+    const SavedFileState state =
+        ReadSavedFile(path, kMapRecordFileSize, "the map records are left as they were", &bytes);
+    if (state == SavedFileState::Unreadable) return 0;
+
+    SetDefaultMapRecordInfo();
+    if (state == SavedFileState::Missing) {
+        SaveMapRecordInfo();
+        return 1;
+    }
+    ByteReader reader(bytes, path);
+    MapRecordFileDesc desc;
+    ParseMapRecordFile(reader, &desc);
+    for (size_t i = 0; i < desc.records.size(); ++i) {
+        const MapRecordFileRecord& record = desc.records[i];
+        m_mapRecordInfo[i] =
+            S_MAP_RECORD_INFO{record.mapIndex, record.playType, record.recordValue};
     }
     return 1;
+}
+
+void CXFileManager::SetMapRecordInfo(int mapIndex, int playType, int value) {
+    S_MAP_RECORD_INFO* record = GetMapRecordInfo(mapIndex);
+    if (!record) return;
+    record->playType = playType;
+    record->recordValue = value;
+}
+
+int CXFileManager::SaveMapRecordInfo() {
+    MapRecordFileDesc desc;
+    desc.recordCount = kMapRecordCount;
+    for (const S_MAP_RECORD_INFO& record : m_mapRecordInfo)
+        desc.records.push_back({record.mapIndex, record.playType, record.recordValue});
+    return WriteSavedFile(kMapRecordFileName, WriteMapRecordFile(desc));
+}
+
+S_MAP_RECORD_INFO* CXFileManager::GetMapRecordInfo(int mapIndex) {
+    if (mapIndex < 0 || mapIndex >= kMapRecordCount) return nullptr;
+    return &m_mapRecordInfo[static_cast<size_t>(mapIndex)];
 }
