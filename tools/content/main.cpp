@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "content/compiler/BuildCommand.h"
+
 namespace {
 
 void PrintUsage() {
     std::fputs(
         "usage: sidestrike-content COMMAND ...\n"
         "commands:\n"
-        "  (none yet)\n",
+        "  build SRC -o OUT     compile the content sources in SRC into the assets directory OUT\n",
         stderr);
 }
 
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
         PrintUsage();
         return args.empty() ? 2 : 0;
     }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "build") return content::RunBuildCommand(rest, stdout, stderr);
     std::fprintf(stderr, "sidestrike-content: unknown command %s\n", args[0].c_str());
     PrintUsage();
     return 2;
