@@ -32,11 +32,15 @@ bool FileUtils::IsAssetPresent(const std::string& name) const {
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::ReadAsset(const std::string& name) const {
-    std::ifstream in(GetAssetPath(name), std::ios::binary);
+    // One read of the whole file: byte-wise stream iteration costs ten times as much, and
+    // loading a resource set reads tens of megabytes.
+    std::ifstream in(GetAssetPath(name), std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
     return bytes;
 }
 
