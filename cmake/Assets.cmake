@@ -1,12 +1,10 @@
 # The packaged assets live in ${SIDESTRIKE_ASSETS_DIR}, next to the executable.
 set(SIDESTRIKE_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
 
-# Until the content compiler builds the real media, a small generator writes placeholders under
-# the exact file names the game loads: the intro image, the 21 effects and the music. The music
-# is synthesised as WAV and encoded by lame.
 find_package(PNG REQUIRED)
 find_program(LAME_EXECUTABLE lame REQUIRED)
 
+# The intro image, drawn by a small generator until the content compiler draws images.
 file(GLOB SIDESTRIKE_PLACEHOLDER_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/tools/placeholder-assets/*.cpp)
 add_executable(sidestrike-placeholder-assets ${SIDESTRIKE_PLACEHOLDER_SOURCES})
@@ -14,27 +12,42 @@ target_include_directories(sidestrike-placeholder-assets PRIVATE ${CMAKE_SOURCE_
 target_link_libraries(sidestrike-placeholder-assets PRIVATE sidestrike_options PNG::PNG)
 set_target_properties(sidestrike-placeholder-assets PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set(SIDESTRIKE_INTRO_IMAGE ${SIDESTRIKE_ASSETS_DIR}/Default~iphone.png)
+add_custom_command(
+    OUTPUT ${SIDESTRIKE_INTRO_IMAGE}
+    COMMAND sidestrike-placeholder-assets ${SIDESTRIKE_ASSETS_DIR}
+    DEPENDS sidestrike-placeholder-assets
+    COMMENT "Drawing the intro image"
+    VERBATIM)
 
-set(SIDESTRIKE_PLACEHOLDER_FILES
-    Default~iphone.png
+# The effects, synthesised from the sound bank's recipes.
+set(SIDESTRIKE_EFFECT_BANK ${CMAKE_SOURCE_DIR}/content/sounds/effects.json)
+set(SIDESTRIKE_EFFECT_FILES
     BeatX01.wav BeatB01.wav BeatB02.wav BeatB03.wav BeatB04.wav
     BeatD01.wav BeatD02.wav BeatD03.wav RockRollB.wav RockRollD.wav
     temp.wav TrainWind.wav X_Run.wav AttackL.wav AttackR.wav Drop.wav
-    B_Run.wav D_Run.wav Touch1.wav Touch2.wav Warning.wav
-    Applause.mp3)
-list(TRANSFORM SIDESTRIKE_PLACEHOLDER_FILES PREPEND ${SIDESTRIKE_ASSETS_DIR}/
-    OUTPUT_VARIABLE SIDESTRIKE_PLACEHOLDER_OUTPUTS)
-set(SIDESTRIKE_APPLAUSE_WAV ${CMAKE_BINARY_DIR}/tools/Applause.wav)
-
-# Constant bit rate without the encoder's info frame or loudness analysis: the same input gives
-# the same bytes on every build.
+    B_Run.wav D_Run.wav Touch1.wav Touch2.wav Warning.wav)
+list(TRANSFORM SIDESTRIKE_EFFECT_FILES PREPEND ${SIDESTRIKE_ASSETS_DIR}/
+    OUTPUT_VARIABLE SIDESTRIKE_EFFECT_OUTPUTS)
 add_custom_command(
-    OUTPUT ${SIDESTRIKE_PLACEHOLDER_OUTPUTS}
-    COMMAND sidestrike-placeholder-assets ${SIDESTRIKE_ASSETS_DIR} ${SIDESTRIKE_APPLAUSE_WAV}
-    COMMAND ${LAME_EXECUTABLE} --quiet -m m -b 96 --cbr --noreplaygain -t
-        ${SIDESTRIKE_APPLAUSE_WAV} ${SIDESTRIKE_ASSETS_DIR}/Applause.mp3
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${SIDESTRIKE_APPLAUSE_WAV}
-    DEPENDS sidestrike-placeholder-assets
-    COMMENT "Generating placeholder media in ${SIDESTRIKE_ASSETS_DIR}"
+    OUTPUT ${SIDESTRIKE_EFFECT_OUTPUTS}
+    COMMAND sidestrike-content sound ${SIDESTRIKE_EFFECT_BANK} -o ${SIDESTRIKE_ASSETS_DIR}
+    DEPENDS sidestrike-content ${SIDESTRIKE_EFFECT_BANK}
+    COMMENT "Synthesising the sound effects"
     VERBATIM)
-add_custom_target(sidestrike_assets ALL DEPENDS ${SIDESTRIKE_PLACEHOLDER_OUTPUTS})
+
+# The music: synthesised as WAV, then encoded at a constant bit rate without the encoder's info
+# frame or loudness analysis, so the same recipe gives the same bytes on every build.
+set(SIDESTRIKE_MUSIC_BANK ${CMAKE_SOURCE_DIR}/content/sounds/music.json)
+set(SIDESTRIKE_MUSIC_DIR ${CMAKE_BINARY_DIR}/music)
+add_custom_command(
+    OUTPUT ${SIDESTRIKE_ASSETS_DIR}/Applause.mp3
+    COMMAND sidestrike-content sound ${SIDESTRIKE_MUSIC_BANK} -o ${SIDESTRIKE_MUSIC_DIR}
+    COMMAND ${LAME_EXECUTABLE} --quiet -m m -b 96 --cbr --noreplaygain -t
+        ${SIDESTRIKE_MUSIC_DIR}/Applause.wav ${SIDESTRIKE_ASSETS_DIR}/Applause.mp3
+    DEPENDS sidestrike-content ${SIDESTRIKE_MUSIC_BANK}
+    COMMENT "Synthesising and encoding the music"
+    VERBATIM)
+
+add_custom_target(sidestrike_assets ALL DEPENDS
+    ${SIDESTRIKE_INTRO_IMAGE} ${SIDESTRIKE_EFFECT_OUTPUTS} ${SIDESTRIKE_ASSETS_DIR}/Applause.mp3)

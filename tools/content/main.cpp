@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "content/compiler/BuildCommand.h"
+#include "content/dump/DumpCommand.h"
+#include "content/sound/SoundCommand.h"
 
 namespace {
 
@@ -13,7 +15,9 @@ void PrintUsage() {
     std::fputs(
         "usage: sidestrike-content COMMAND ...\n"
         "commands:\n"
-        "  build SRC -o OUT     compile the content sources in SRC into the assets directory OUT\n",
+        "  build SRC -o OUT     compile the content sources in SRC into the assets directory OUT\n"
+        "  dump FILE...         print packaged or saved files as JSON\n"
+        "  sound BANK -o OUT    synthesise a sound bank's WAV files into OUT\n",
         stderr);
 }
 
@@ -27,6 +31,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "build") return content::RunBuildCommand(rest, stdout, stderr);
+    if (args[0] == "sound") return content::RunSoundCommand(rest);
+    if (args[0] == "dump") return content::RunDumpCommand(rest, stdout, stderr);
     std::fprintf(stderr, "sidestrike-content: unknown command %s\n", args[0].c_str());
     PrintUsage();
     return 2;
