@@ -89,8 +89,8 @@ TEST_F(BuildCommandTest, ErrorsNameTheFileThePathAndTheReason) {
 }
 
 TEST(JsonCursor, PathsFollowMembersAndElements) {
-    const nlohmann::json j =
-        nlohmann::json::parse(R"({"patterns": {"Walk": {"links": [1, 2, "x"]}}})");
+    const content::Json j =
+        content::Json::parse(R"({"patterns": {"Walk": {"links": [1, 2, "x"]}}})");
     const content::JsonCursor root(j, "content/patterns/X.json");
     const content::JsonCursor links = root["patterns"]["Walk"]["links"];
     EXPECT_EQ(links[1].Int(), 2);

@@ -7,16 +7,16 @@
 namespace content {
 namespace {
 
-uint32_t NumberFromJson(const nlohmann::json& value, const std::string& file,
-                        const std::string& path) {
+template <class JsonT>
+uint32_t NumberFromJson(const JsonT& value, const std::string& file, const std::string& path) {
     if (value.is_number_unsigned()) {
-        const auto n = value.get<uint64_t>();
+        const auto n = value.template get<uint64_t>();
         if (n <= 0xFFFFFFFFull) return static_cast<uint32_t>(n);
     } else if (value.is_number_integer()) {
-        const auto n = value.get<int64_t>();
+        const auto n = value.template get<int64_t>();
         if (n >= 0 && n <= 0xFFFFFFFFll) return static_cast<uint32_t>(n);
     } else if (value.is_string()) {
-        const std::string& s = value.get_ref<const std::string&>();
+        const std::string& s = value.template get_ref<const std::string&>();
         if (s.size() > 2 && s.size() <= 10 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
             uint32_t n = 0;
             bool ok = true;
@@ -40,10 +40,11 @@ uint32_t NumberFromJson(const nlohmann::json& value, const std::string& file,
     throw ContentError(file, path, "expected a 32-bit unsigned number or a hex string");
 }
 
-uint32_t OneFromJson(const nlohmann::json& value, std::span<const NamedBit> names,
-                     const std::string& file, const std::string& path) {
+template <class JsonT>
+uint32_t OneFromJson(const JsonT& value, std::span<const NamedBit> names, const std::string& file,
+                     const std::string& path) {
     if (value.is_string()) {
-        const std::string& s = value.get_ref<const std::string&>();
+        const std::string& s = value.template get_ref<const std::string&>();
         for (const NamedBit& b : names) {
             if (s == b.name) return b.bit;
         }
@@ -82,14 +83,25 @@ nlohmann::json BitsToJson(uint32_t word, std::span<const NamedBit> names) {
     return out;
 }
 
-uint32_t BitsFromJson(const nlohmann::json& value, std::span<const NamedBit> names,
-                      const std::string& file, const std::string& path) {
+template <class JsonT>
+uint32_t WordFromJson(const JsonT& value, std::span<const NamedBit> names, const std::string& file,
+                      const std::string& path) {
     if (!value.is_array()) return OneFromJson(value, names, file, path);
     uint32_t word = 0;
     for (size_t i = 0; i < value.size(); ++i) {
         word |= OneFromJson(value[i], names, file, path + "[" + std::to_string(i) + "]");
     }
     return word;
+}
+
+uint32_t BitsFromJson(const nlohmann::json& value, std::span<const NamedBit> names,
+                      const std::string& file, const std::string& path) {
+    return WordFromJson(value, names, file, path);
+}
+
+uint32_t BitsFromJson(const nlohmann::ordered_json& value, std::span<const NamedBit> names,
+                      const std::string& file, const std::string& path) {
+    return WordFromJson(value, names, file, path);
 }
 
 }  // namespace content

@@ -19,6 +19,8 @@ nlohmann::json BitsToJson(uint32_t word, std::span<const NamedBit> names);
 // that is not in the table fails with a ContentError naming file and path.
 uint32_t BitsFromJson(const nlohmann::json& value, std::span<const NamedBit> names,
                       const std::string& file, const std::string& path);
+uint32_t BitsFromJson(const nlohmann::ordered_json& value, std::span<const NamedBit> names,
+                      const std::string& file, const std::string& path);
 
 // "0x0000ABCD".
 std::string HexWord(uint32_t word);

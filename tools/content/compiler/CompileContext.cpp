@@ -31,17 +31,17 @@ std::string CompileContext::DisplayName(const std::filesystem::path& file) const
     return (std::filesystem::path(base.empty() ? "content" : base) / relative).generic_string();
 }
 
-const nlohmann::json& CompileContext::LoadJson(const std::filesystem::path& file) {
+const Json& CompileContext::LoadJson(const std::filesystem::path& file) {
     const std::string key = file.string();
     if (auto it = m_loaded.find(key); it != m_loaded.end()) return it->second;
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(DisplayName(file), "", "cannot read");
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json json;
+    Json json;
     try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        json = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
         // The parser reports a byte offset; authors want a line and a column.
         const std::string s = text.str();
         const size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, s.size());

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,7 @@ public:
     // The file as authors name it in messages: "content/patterns/X.json".
     std::string DisplayName(const std::filesystem::path& file) const;
     // Parses a source; a syntax error fails with the file, line and column.
-    const nlohmann::json& LoadJson(const std::filesystem::path& file);
+    const Json& LoadJson(const std::filesystem::path& file);
     // The parsed source at its root, for reading with the right file name.
     JsonCursor Root(const std::filesystem::path& file);
 
@@ -41,7 +40,7 @@ private:
     std::filesystem::path m_sourceDir;
     Diagnostics& m_diagnostics;
     Symbols m_symbols;
-    std::map<std::string, nlohmann::json> m_loaded;
+    std::map<std::string, Json> m_loaded;
     std::map<std::string, std::vector<uint8_t>> m_outputs;
 };
 

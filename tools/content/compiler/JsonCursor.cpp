@@ -9,17 +9,17 @@
 namespace content {
 namespace {
 
-const char* TypeName(const nlohmann::json& v) {
+const char* TypeName(const Json& v) {
     switch (v.type()) {
-        case nlohmann::json::value_t::null:
+        case Json::value_t::null:
             return "null";
-        case nlohmann::json::value_t::object:
+        case Json::value_t::object:
             return "an object";
-        case nlohmann::json::value_t::array:
+        case Json::value_t::array:
             return "an array";
-        case nlohmann::json::value_t::string:
+        case Json::value_t::string:
             return "a string";
-        case nlohmann::json::value_t::boolean:
+        case Json::value_t::boolean:
             return "a boolean";
         default:
             return "a number";
@@ -28,7 +28,7 @@ const char* TypeName(const nlohmann::json& v) {
 
 }  // namespace
 
-JsonCursor::JsonCursor(const nlohmann::json& value, std::string file, std::string path)
+JsonCursor::JsonCursor(const Json& value, std::string file, std::string path)
     : m_value(&value), m_file(std::move(file)), m_path(std::move(path)) {}
 
 void JsonCursor::Fail(const std::string& reason) const {

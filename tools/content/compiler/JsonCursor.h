@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "content/Json.h"
 #include "format/NamedBit.h"
 
 namespace content {
@@ -15,9 +15,13 @@ namespace content {
 // ContentError naming all three, so compiler stages read sources without checking by hand.
 class JsonCursor {
 public:
-    JsonCursor(const nlohmann::json& value, std::string file, std::string path = "");
+    JsonCursor(const Json& value, std::string file, std::string path = "");
+    // The cursor keeps a pointer to the value: a temporary (or a value of another JSON type,
+    // which would be converted into one) would leave it dangling.
+    JsonCursor(Json&& value, std::string file, std::string path = "") = delete;
+    JsonCursor(const nlohmann::json& value, std::string file, std::string path = "") = delete;
 
-    const nlohmann::json& Value() const { return *m_value; }
+    const Json& Value() const { return *m_value; }
     const std::string& File() const { return m_file; }
     const std::string& Path() const { return m_path; }
 
@@ -61,7 +65,7 @@ public:
     [[noreturn]] void Fail(const std::string& reason) const;
 
 private:
-    const nlohmann::json* m_value;
+    const Json* m_value;
     std::string m_file;
     std::string m_path;
 };

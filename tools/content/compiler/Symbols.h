@@ -22,6 +22,7 @@ struct MotionSymbols {
     std::string name;
     int frameCount = 0;
     std::map<std::string, int> frames;  // optional frame labels → index in the motion
+    uint32_t attr = 0;                  // the motion attribute word
 };
 
 struct ActionSymbols {
@@ -38,6 +39,9 @@ struct PatternSymbols {
     int motion = 0;
     int motionFrameCount = 0;
     std::map<std::string, int> links;  // link name → index in the pattern
+    // Entered from outside the link graph (pattern 0, or marked by its author): the patterns
+    // that map placements and map objects are expected to start in.
+    bool start = false;
 };
 
 struct PatternSetSymbols {
@@ -47,9 +51,17 @@ struct PatternSetSymbols {
     int FindPattern(const std::string& pattern) const;
 };
 
+struct ObjectTypeSymbols {
+    std::string name;
+    int32_t kind = 0;        // the type field (kObjType* value)
+    std::string patternSet;  // the pattern set that drives it, by name
+};
+
 struct ObjectTypeListSymbols {
     std::string name;                  // "Menu" or "Stage"
     std::map<std::string, int> types;  // type name → index
+    // By index; placements take their start pattern from the type's pattern set.
+    std::vector<ObjectTypeSymbols> entries;
 };
 
 class Symbols {
