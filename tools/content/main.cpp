@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "content/ContactSheet.h"
 #include "content/compiler/BuildCommand.h"
+#include "content/compiler/PreviewCommand.h"
 #include "content/dump/DumpCommand.h"
 #include "content/sound/SoundCommand.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -17,7 +20,11 @@ void PrintUsage() {
         "commands:\n"
         "  build SRC -o OUT     compile the content sources in SRC into the assets directory OUT\n"
         "  dump FILE...         print packaged or saved files as JSON\n"
-        "  sound BANK -o OUT    synthesise a sound bank's WAV files into OUT\n",
+        "  sound BANK -o OUT    synthesise a sound bank's WAV files into OUT\n"
+        "  preview MAP.xmm -o FILE.png [--scale S]\n"
+        "                       draw a compiled map's geometry, objects and placements\n"
+        "  sheet SHEET.anf -o FILE.png [--scale N]\n"
+        "                       draw a contact sheet of a frame sheet with its geometry\n",
         stderr);
 }
 
@@ -31,6 +38,10 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "build") return content::RunBuildCommand(rest, stdout, stderr);
+    // These two print a failing file's reason themselves; the loaders' log line would repeat it.
+    if (args[0] == "preview" || args[0] == "sheet") engine::Log::SetStderrEnabled(false);
+    if (args[0] == "preview") return content::RunPreviewCommand(rest, stdout, stderr);
+    if (args[0] == "sheet") return content::RunSheetCommand(rest);
     if (args[0] == "sound") return content::RunSoundCommand(rest);
     if (args[0] == "dump") return content::RunDumpCommand(rest, stdout, stderr);
     std::fprintf(stderr, "sidestrike-content: unknown command %s\n", args[0].c_str());
