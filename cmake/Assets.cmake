@@ -49,5 +49,18 @@ add_custom_command(
     COMMENT "Synthesising and encoding the music"
     VERBATIM)
 
+# Sheets, actions, pattern sets, object-type lists and maps, compiled from content/. The
+# compiler rewrites only files whose bytes change and touches the stamp last.
+file(GLOB_RECURSE SIDESTRIKE_CONTENT_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/content/*.json)
+set(SIDESTRIKE_CONTENT_STAMP ${SIDESTRIKE_ASSETS_DIR}/.content-stamp)
+add_custom_command(
+    OUTPUT ${SIDESTRIKE_CONTENT_STAMP}
+    COMMAND sidestrike-content build ${CMAKE_SOURCE_DIR}/content -o ${SIDESTRIKE_ASSETS_DIR}
+    DEPENDS sidestrike-content ${SIDESTRIKE_CONTENT_SOURCES}
+    COMMENT "Compiling the content pack"
+    VERBATIM)
+
 add_custom_target(sidestrike_assets ALL DEPENDS
-    ${SIDESTRIKE_INTRO_IMAGE} ${SIDESTRIKE_EFFECT_OUTPUTS} ${SIDESTRIKE_ASSETS_DIR}/Applause.mp3)
+    ${SIDESTRIKE_INTRO_IMAGE} ${SIDESTRIKE_EFFECT_OUTPUTS} ${SIDESTRIKE_ASSETS_DIR}/Applause.mp3
+    ${SIDESTRIKE_CONTENT_STAMP})
