@@ -29,6 +29,7 @@
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameAttr.h"
 #include "support/LogCapture.h"
+#include "support/PngBytes.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -89,18 +90,7 @@ const char* const kStage01 = R"({
 
 // A PNG signature and IHDR chunk: all the test engine's texture factory reads.
 std::vector<uint8_t> PngHeader() {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto be32 = [&b](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    be32(13);
-    b.insert(b.end(), {'I', 'H', 'D', 'R'});
-    be32(256);
-    be32(256);
-    b.insert(b.end(), {8, 6, 0, 0, 0});
-    be32(0);
-    return b;
+    return testing_support::PngHeaderBytes(256, 256);
 }
 
 MotionFrameDesc Frame(int32_t index, uint32_t attr = 0) {

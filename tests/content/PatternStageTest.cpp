@@ -25,6 +25,7 @@
 #include "resource/MotionAttr.h"
 #include "resource/PatternAttr.h"
 #include "support/LogCapture.h"
+#include "support/PngBytes.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -59,10 +60,7 @@ const FixtureAction kActions[] = {
 };
 
 std::vector<uint8_t> PngHeader() {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,  0, 0,
-                              13,   'I', 'H', 'D', 'R',  0,    0,    0,    16, 0, 0,
-                              0,    16,  8,   6,   0,    0,    0,    0,    0,  0, 0};
-    return b;
+    return testing_support::PngHeaderBytes(16, 16);
 }
 
 class PatternStageTest : public ::testing::Test {

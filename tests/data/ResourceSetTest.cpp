@@ -18,6 +18,7 @@
 #include "resource/CXFrame.h"
 #include "resource/CXPatternMgr.h"
 #include "support/LogCapture.h"
+#include "support/PngBytes.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -34,18 +35,7 @@ constexpr int kMenuObjTypes = 2;
 constexpr int kStageObjTypes = 3;
 
 std::vector<uint8_t> Png(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto be32 = [&b](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    be32(13);
-    b.insert(b.end(), {'I', 'H', 'D', 'R'});
-    be32(width);
-    be32(height);
-    b.insert(b.end(), {8, 6, 0, 0, 0});
-    be32(0);
-    return b;
+    return testing_support::PngHeaderBytes(width, height);
 }
 
 // The sheet an action of the built-in content draws from: its name up to the first '_'; the

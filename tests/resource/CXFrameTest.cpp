@@ -8,6 +8,7 @@
 #include "format/ByteWriter.h"
 #include "format/FrameSheetFile.h"
 #include "support/LogCapture.h"
+#include "support/PngBytes.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -18,18 +19,7 @@ using testing_support::TestEngine;
 
 // A PNG signature and IHDR chunk: all the test engine's texture factory reads.
 std::vector<uint8_t> Png(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto be32 = [&b](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    be32(13);
-    b.insert(b.end(), {'I', 'H', 'D', 'R'});
-    be32(width);
-    be32(height);
-    b.insert(b.end(), {8, 6, 0, 0, 0});
-    be32(0);  // CRC, not checked
-    return b;
+    return testing_support::PngHeaderBytes(width, height);
 }
 
 FrameSheetFrameDesc FrameRecord(int32_t texture, engine::Rect rect, float originX, float originY) {

@@ -17,6 +17,7 @@
 #include "resource/MotionAttr.h"
 #include "resource/PatternSetActionList.h"
 #include "support/LogCapture.h"
+#include "support/PngBytes.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -26,18 +27,7 @@ using testing_support::TempDir;
 using testing_support::TestEngine;
 
 std::vector<uint8_t> Png() {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto be32 = [&b](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    be32(13);
-    b.insert(b.end(), {'I', 'H', 'D', 'R'});
-    be32(8);
-    be32(8);
-    b.insert(b.end(), {8, 6, 0, 0, 0});
-    be32(0);
-    return b;
+    return testing_support::PngHeaderBytes(8, 8);
 }
 
 // Motion i of action "R" has attribute word kMotionAttrs[i] and two frames.
