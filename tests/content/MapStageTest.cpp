@@ -482,7 +482,7 @@ TEST_F(MapStageTest, BadSourcesNameTheFileThePathAndTheReason) {
                 "screen (fitWidth, fitHeight)"},
         {"/objects/0/scaleX", 2, file + "objects[0].scaleX: the screen width sets it (fitWidth)"},
         {"/objects/1/colour", "red",
-         file + "objects[1].colour: unknown key (expected one of: name, action, motion, at, "
+         file + "objects[1].colour: unknown key (known: name, action, motion, at, "
                 "level, scrollPercent, scale, scaleX, scaleY, fitWidth, fitHeight, flip, "
                 "patternMotions, eventPatterns)"},
         {"/objects/1/name", "Sky",
@@ -498,7 +498,7 @@ TEST_F(MapStageTest, BadSourcesNameTheFileThePathAndTheReason) {
         {"/geometry/3/to", json::array({0, 400}),
          file + "geometry[3].to: a wall runs from its top down: \"to\" is above \"from\""},
         {"/geometry/3/left", "Floor",
-         file + "geometry[3].left: unknown key (expected one of: name, kind, from, to)"},
+         file + "geometry[3].left: unknown key (known: name, kind, from, to)"},
         {"/geometry/1/kind", "Ledge",
          file + "geometry[1].kind: unknown kind \"Ledge\" (known: Land, Wall, Kind2, Cliff, "
                 "Kind4, Hole)"},

@@ -117,7 +117,7 @@ TEST_F(ObjectTypeStageTest, BadSourcesNameTheFileThePathAndTheReason) {
         {"/types/1/attributes", json::array({"Fast"}),
          file + "types[1].attributes[0]: unknown name \"Fast\" (known: Elite, NoScatter)"},
         {"/types/1/hitPoint", 3,
-         file + "types[1].hitPoint: unknown key (expected one of: name, kind, patternSet, "
+         file + "types[1].hitPoint: unknown key (known: name, kind, patternSet, "
                 "attributes, hitPoints, npcImage)"},
         {"/types/0/patternSet", nullptr, file + "types[0].patternSet: missing"},
     };

@@ -33,19 +33,6 @@ constexpr int32_t kMostSteps = 1000000;
 constexpr float kStepTolerance = 1e-3f;
 
 // A misspelt key must not fall back to a default without a word.
-void CheckKeys(const JsonCursor& object, std::initializer_list<const char*> known) {
-    for (const auto& [key, value] : object.Members()) {
-        if (std::find_if(known.begin(), known.end(), [&key](const char* k) { return key == k; }) !=
-            known.end()) {
-            continue;
-        }
-        std::string list;
-        for (const char* k : known)
-            list += (list.empty() ? "" : ", ") + std::string(k);
-        value.Fail("unknown key (known: " + list + ")");
-    }
-}
-
 std::pair<int32_t, int32_t> ReadIntPair(const JsonCursor& at) {
     if (!at.IsArray() || at.Size() != 2) at.Fail("expected [x, y]");
     return {at[0].Int(), at[1].Int()};
@@ -138,8 +125,8 @@ MotionFrameDesc ReadMotionFrame(const JsonCursor& frame, const MotionContext& mo
         return out;
     }
     if (!frame.IsObject()) frame.Fail("expected a frame name or a frame object");
-    CheckKeys(frame, {"frame", "label", "note", "seconds", "steps", "move", "offset", "attr",
-                      "secondary", "sound", "quietInAir"});
+    frame.AllowOnly({"frame", "label", "note", "seconds", "steps", "move", "offset", "attr",
+                     "secondary", "sound", "quietInAir"});
     out.frameIndex = FrameIndex(*motion.sheet, frame["frame"]);
     if (auto move = frame.Optional("move")) std::tie(out.moveX, out.moveY) = ReadIntPair(*move);
     moved->first += out.moveX;
@@ -172,7 +159,7 @@ MotionFrameDesc ReadMotionFrame(const JsonCursor& frame, const MotionContext& mo
     if (auto sound = frame.Optional("sound")) {
         out.optionFlags |= kFrameOptionSound;
         if (sound->IsObject()) {
-            CheckKeys(*sound, {"effect", "byte", "note"});
+            sound->AllowOnly({"effect", "byte", "note"});
             out.soundNumber = ReadEffect((*sound)["effect"]);
             out.soundByte =
                 static_cast<uint8_t>(sound->Has("byte") ? (*sound)["byte"].Int(0, 255) : 0);
@@ -182,7 +169,7 @@ MotionFrameDesc ReadMotionFrame(const JsonCursor& frame, const MotionContext& mo
     }
     if (auto secondary = frame.Optional("secondary")) {
         if (!secondary->IsObject()) secondary->Fail("expected {\"frame\": name, ...}");
-        CheckKeys(*secondary, {"frame", "offset", "front", "note"});
+        secondary->AllowOnly({"frame", "offset", "front", "note"});
         out.optionFlags |= kFrameOptionSecondary;
         const JsonCursor name = (*secondary)["frame"];
         out.frameIndex2 = FrameIndex(*motion.sheet, name);
@@ -205,8 +192,8 @@ MotionFrameDesc ReadMotionFrame(const JsonCursor& frame, const MotionContext& mo
 MotionDesc ReadMotion(const JsonCursor& source, const SheetSymbols& sheet, Diagnostics& diagnostics,
                       MotionSymbols* symbols) {
     if (!source.IsObject()) source.Fail("expected a motion object");
-    CheckKeys(source, {"name", "note", "attr", "frameAttr", "seconds", "steps", "offsetsFromMoves",
-                       "frames"});
+    source.AllowOnly(
+        {"name", "note", "attr", "frameAttr", "seconds", "steps", "offsetsFromMoves", "frames"});
     MotionDesc out;
     out.name = source["name"].Name();
     out.attr = source.BitsOr("attr", kMotionAttrNames);
@@ -247,7 +234,7 @@ MotionDesc ReadMotion(const JsonCursor& source, const SheetSymbols& sheet, Diagn
 void CompileAction(CompileContext& context, const fs::path& file) {
     const JsonCursor root = context.Root(file);
     if (!root.IsObject()) root.Fail("expected an action object");
-    CheckKeys(root, {"note", "sheet", "motions"});
+    root.AllowOnly({"note", "sheet", "motions"});
     ActionFileDesc desc;
     desc.actionName = file.stem().string();
     if (desc.actionName.empty() || desc.actionName.size() > 63) {

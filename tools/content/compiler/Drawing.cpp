@@ -11,19 +11,6 @@ namespace content {
 namespace {
 
 // A misspelt key must not fall back to a default without a word.
-void CheckKeys(const JsonCursor& object, std::initializer_list<const char*> known) {
-    for (const auto& [key, value] : object.Members()) {
-        if (std::find_if(known.begin(), known.end(), [&key](const char* k) { return key == k; }) !=
-            known.end()) {
-            continue;
-        }
-        std::string list;
-        for (const char* k : known)
-            list += (list.empty() ? "" : ", ") + std::string(k);
-        value.Fail("unknown key (known: " + list + ")");
-    }
-}
-
 Vec2 ReadPoint(const JsonCursor& at) {
     if (!at.IsArray() || at.Size() != 2) at.Fail("expected [x, y]");
     return Vec2{at[0].Float(), at[1].Float()};
@@ -84,7 +71,7 @@ Drawing Drawing::FromJson(const JsonCursor& shapes, const Palette& palette) {
         Item item;
         item.colour = ReadColour(s["color"], palette);
         if (s.Has("rect")) {
-            CheckKeys(s, {"rect", "radius", "color", "outline", "note"});
+            s.AllowOnly({"rect", "radius", "color", "outline", "note"});
             const JsonCursor r = s["rect"];
             if (!r.IsArray() || r.Size() != 4) r.Fail("expected [x, y, width, height]");
             const float x = r[0].Float();
@@ -103,7 +90,7 @@ Drawing Drawing::FromJson(const JsonCursor& shapes, const Palette& palette) {
             item.shape = Shape::Polygon({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
             if (radius > 0) item.shape = item.shape.Grown(radius);
         } else if (s.Has("ellipse")) {
-            CheckKeys(s, {"ellipse", "radius", "turn", "color", "outline", "note"});
+            s.AllowOnly({"ellipse", "radius", "turn", "color", "outline", "note"});
             const Vec2 centre = ReadPoint(s["ellipse"]);
             const JsonCursor r = s["radius"];
             Vec2 radii;
@@ -116,15 +103,15 @@ Drawing Drawing::FromJson(const JsonCursor& shapes, const Palette& palette) {
             }
             item.shape = Shape::Ellipse(centre, radii, s.FloatOr("turn", 0));
         } else if (s.Has("polygon")) {
-            CheckKeys(s, {"polygon", "color", "outline", "note"});
+            s.AllowOnly({"polygon", "color", "outline", "note"});
             item.shape = Shape::Polygon(ReadPoints(s["polygon"], 3, "a polygon"));
         } else if (s.Has("line")) {
-            CheckKeys(s, {"line", "width", "closed", "color", "outline", "note"});
+            s.AllowOnly({"line", "width", "closed", "color", "outline", "note"});
             const float width = s.Has("width") ? ReadPositive(s["width"]) : 1.0f;
             item.shape =
                 Shape::Stroke(ReadPoints(s["line"], 2, "a line"), width, s.BoolOr("closed", false));
         } else {
-            CheckKeys(s, {"text", "at", "scale", "align", "color", "note"});
+            s.AllowOnly({"text", "at", "scale", "align", "color", "note"});
             item.isText = true;
             item.text = s["text"].String();
             for (char c : item.text) {
@@ -149,7 +136,7 @@ Drawing Drawing::FromJson(const JsonCursor& shapes, const Palette& palette) {
             }
         }
         if (auto outline = s.Optional("outline")) {
-            CheckKeys(*outline, {"color", "width", "note"});
+            outline->AllowOnly({"color", "width", "note"});
             item.outlineColour = ReadColour((*outline)["color"], palette);
             item.outlineWidth = outline->Has("width") ? ReadPositive((*outline)["width"]) : 1.0f;
         }

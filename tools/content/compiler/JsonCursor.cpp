@@ -86,6 +86,19 @@ std::vector<JsonCursor> JsonCursor::Elements() const {
     return out;
 }
 
+void JsonCursor::AllowOnly(std::initializer_list<const char*> known) const {
+    for (const auto& [key, value] : Members()) {
+        bool found = false;
+        for (const char* k : known)
+            found = found || key == k;
+        if (found) continue;
+        std::string list;
+        for (const char* k : known)
+            list += (list.empty() ? "" : ", ") + std::string(k);
+        value.Fail("unknown key (known: " + list + ")");
+    }
+}
+
 std::string JsonCursor::String() const {
     if (!m_value->is_string()) Fail(std::string("expected a string, found ") + TypeName(*m_value));
     return m_value->get<std::string>();

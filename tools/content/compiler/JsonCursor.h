@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,6 +61,10 @@ public:
     std::string StringOr(const std::string& key, const std::string& fallback) const;
     uint32_t BitsOr(const std::string& key, std::span<const NamedBit> names,
                     uint32_t fallback = 0) const;
+
+    // Fails at the first member whose key is not among known (a misspelt key must not fall back
+    // to a default silently); the message lists the known keys. Fails unless this is an object.
+    void AllowOnly(std::initializer_list<const char*> known) const;
 
     // Throws a ContentError at this position.
     [[noreturn]] void Fail(const std::string& reason) const;

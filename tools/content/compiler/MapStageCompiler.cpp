@@ -74,8 +74,8 @@ MapStageCompiler::MapStageCompiler(CompileContext& context, const std::filesyste
       m_loadRules(MapLoadRules(m_mapName)) {}
 
 void MapStageCompiler::Compile() {
-    CheckKeys(m_root, {"width", "height", "playType", "objectTypes", "geometry", "areas", "objects",
-                       "groups", "pointLists", "routes", "placements", "triggers"});
+    m_root.AllowOnly({"width", "height", "playType", "objectTypes", "geometry", "areas", "objects",
+                      "groups", "pointLists", "routes", "placements", "triggers"});
     m_map.width = m_root["width"].Int(1, kIntMax);
     m_map.height = m_root["height"].Int(1, kIntMax);
     if (auto playType = m_root.Optional("playType")) m_map.playType = playType->UInt();
@@ -157,15 +157,15 @@ void MapStageCompiler::ReadGeometry() {
         MapAttrDesc a;
         a.id = ReadAttrKind(g["kind"]);
         if (a.id == kMapAttrCliff) {
-            CheckKeys(g, {"name", "kind", "at"});
+            g.AllowOnly({"name", "kind", "at"});
             const SourcePoint p = ReadPoint(g["at"]);
             a.x1 = p.x;
             a.y1 = p.y;
         } else {
             if (a.id == kMapAttrWall) {
-                CheckKeys(g, {"name", "kind", "from", "to"});
+                g.AllowOnly({"name", "kind", "from", "to"});
             } else {
-                CheckKeys(g, {"name", "kind", "from", "to", "left", "right"});
+                g.AllowOnly({"name", "kind", "from", "to", "left", "right"});
             }
             const SourcePoint from = ReadPoint(g["from"]);
             const SourcePoint to = ReadPoint(g["to"]);
@@ -207,7 +207,7 @@ void MapStageCompiler::ReadGeometry() {
 
 void MapStageCompiler::ReadAreas() {
     for (const JsonCursor& a : List("areas").Elements()) {
-        CheckKeys(a, {"name", "rect", "level", "attributes", "links"});
+        a.AllowOnly({"name", "rect", "level", "attributes", "links"});
         const int self = static_cast<int>(m_map.areas.size());
         MapAreaDesc area;
         const SourceRect r = ReadRect(a["rect"]);
@@ -269,9 +269,8 @@ int32_t MapStageCompiler::LocalAction(const JsonCursor& at) {
 void MapStageCompiler::ReadObjects() {
     const Symbols& symbols = m_context.GetSymbols();
     for (const JsonCursor& o : List("objects").Elements()) {
-        CheckKeys(o,
-                  {"name", "action", "motion", "at", "level", "scrollPercent", "scale", "scaleX",
-                   "scaleY", "fitWidth", "fitHeight", "flip", "patternMotions", "eventPatterns"});
+        o.AllowOnly({"name", "action", "motion", "at", "level", "scrollPercent", "scale", "scaleX",
+                     "scaleY", "fitWidth", "fitHeight", "flip", "patternMotions", "eventPatterns"});
         MapObjDesc obj;
         obj.actionIndex = LocalAction(o["action"]);
         const std::string action = o["action"].Name();
@@ -314,7 +313,7 @@ void MapStageCompiler::ReadObjects() {
 
         if (auto motions = o.Optional("patternMotions")) {
             for (const JsonCursor& m : motions->Elements()) {
-                CheckKeys(m, {"action", "motion", "startFrame"});
+                m.AllowOnly({"action", "motion", "startFrame"});
                 MapObjPatternMotionDesc entry;
                 entry.actionIndex = LocalAction(m["action"]);
                 const std::string mAction = m["action"].Name();
@@ -341,7 +340,7 @@ void MapStageCompiler::ReadObjects() {
         std::map<std::string, int> patternNames;
         if (auto patterns = o.Optional("eventPatterns")) {
             for (const JsonCursor& e : patterns->Elements()) {
-                CheckKeys(e, {"name", "patternSet", "pattern", "offset"});
+                e.AllowOnly({"name", "patternSet", "pattern", "offset"});
                 const JsonCursor setAt = e["patternSet"];
                 const std::string setName = setAt.Name();
                 const PatternSetSymbols& set = symbols.PatternSet(setName, setAt);
@@ -375,7 +374,7 @@ void MapStageCompiler::ReadObjects() {
 
 void MapStageCompiler::ReadGroups() {
     for (const JsonCursor& g : List("groups").Elements()) {
-        CheckKeys(g, {"name", "flags", "members", "speed", "cycle"});
+        g.AllowOnly({"name", "flags", "members", "speed", "cycle"});
         MapGroupDesc group;
         group.flags = g["flags"].Bits(kMapObjGroupFlagNames);
         const JsonCursor membersAt = g["members"];
@@ -409,7 +408,7 @@ void MapStageCompiler::ReadGroups() {
 
 void MapStageCompiler::ReadPointLists() {
     for (const JsonCursor& l : List("pointLists").Elements()) {
-        CheckKeys(l, {"name", "points"});
+        l.AllowOnly({"name", "points"});
         MapPointListDesc list;
         for (const JsonCursor& p : l["points"].Elements()) {
             const SourcePoint point = ReadPoint(p);
@@ -421,7 +420,7 @@ void MapStageCompiler::ReadPointLists() {
 
 void MapStageCompiler::ReadRoutes() {
     for (const JsonCursor& r : List("routes").Elements()) {
-        CheckKeys(r, {"name", "spots"});
+        r.AllowOnly({"name", "spots"});
         MapRouteDesc route;
         for (const JsonCursor& s : r["spots"].Elements()) {
             const SourcePoint spot = ReadPoint(s);
@@ -434,7 +433,7 @@ void MapStageCompiler::ReadRoutes() {
 void MapStageCompiler::ReadPlacements() {
     const Symbols& symbols = m_context.GetSymbols();
     for (const JsonCursor& p : List("placements").Elements()) {
-        CheckKeys(p, {"name", "type", "at", "facing", "route", "startSpot", "startPattern"});
+        p.AllowOnly({"name", "type", "at", "facing", "route", "startSpot", "startPattern"});
         MapPlacementDesc placement;
         const JsonCursor typeAt = p["type"];
         const std::string typeName = typeAt.Name();
@@ -477,8 +476,8 @@ void MapStageCompiler::ReadPlacements() {
 
 void MapStageCompiler::ReadTriggers() {
     for (const JsonCursor& t : List("triggers").Elements()) {
-        CheckKeys(t, {"name", "attributes", "zone", "subject", "subjectPlacement", "object",
-                      "objectPlacement", "events", "mapObject", "mapObjectPattern", "chain"});
+        t.AllowOnly({"name", "attributes", "zone", "subject", "subjectPlacement", "object",
+                     "objectPlacement", "events", "mapObject", "mapObjectPattern", "chain"});
         const int self = static_cast<int>(m_triggers.triggers.size());
         MapTriggerDesc trigger;
         trigger.attr = t.BitsOr("attributes", kMapTriggerAttrNames);

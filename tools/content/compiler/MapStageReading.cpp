@@ -4,16 +4,6 @@
 
 namespace content {
 
-void CheckKeys(const JsonCursor& object, std::initializer_list<const char*> keys) {
-    for (const auto& [key, member] : object.Members()) {
-        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-        std::string known;
-        for (const char* k : keys)
-            known += std::string(known.empty() ? "" : ", ") + k;
-        member.Fail("unknown key (expected one of: " + known + ")");
-    }
-}
-
 SourcePoint ReadPoint(const JsonCursor& at) {
     if (!at.IsArray() || at.Size() != 2) at.Fail("expected a point [x, y]");
     return {at[0].Int(), at[1].Int()};

@@ -12,10 +12,6 @@ namespace content {
 
 // Small readers shared by the map and object-type stages.
 
-// Fails at the first member of the object whose key is not one of keys, so that a misspelt key
-// is reported instead of silently taking its default.
-void CheckKeys(const JsonCursor& object, std::initializer_list<const char*> keys);
-
 struct SourcePoint {
     int32_t x = 0;
     int32_t y = 0;

@@ -34,10 +34,10 @@ void CompileList(CompileContext& context, const std::filesystem::path& file) {
     list.name = file.stem().string();
     const auto loadedSets = ObjectTypePatternSets(list.name);
 
-    CheckKeys(root, {"types"});
+    root.AllowOnly({"types"});
     ObjectTypeListDesc desc;
     for (const JsonCursor& t : root["types"].Elements()) {
-        CheckKeys(t, {"name", "kind", "patternSet", "attributes", "hitPoints", "npcImage"});
+        t.AllowOnly({"name", "kind", "patternSet", "attributes", "hitPoints", "npcImage"});
         ObjectTypeSymbols type;
         type.name = t["name"].Name();
         if (!list.types.emplace(type.name, static_cast<int>(list.entries.size())).second) {

@@ -44,20 +44,6 @@ std::string Frames(int first, int last) {
 }
 
 // A misspelt key must not fall back to a default without a word.
-void CheckKeys(const JsonCursor& object, std::initializer_list<const char*> known) {
-    if (!object.IsObject()) object.Fail("expected an object");
-    for (const auto& [key, value] : object.Members()) {
-        if (std::find_if(known.begin(), known.end(), [&key](const char* k) { return key == k; }) !=
-            known.end()) {
-            continue;
-        }
-        std::string list;
-        for (const char* k : known)
-            list += (list.empty() ? "" : ", ") + std::string(k);
-        value.Fail("unknown key (known: " + list + ")");
-    }
-}
-
 // One motion of a registered action.
 struct MotionRef {
     const ActionSymbols* action = nullptr;
@@ -157,8 +143,8 @@ public:
 
     void Run() {
         if (!m_root.IsObject()) m_root.Fail("expected a pattern set object");
-        CheckKeys(m_root, {"note", "code", "sheet", "action", "averageCrashWidth", "patterns",
-                           "madeAttackRoutes"});
+        m_root.AllowOnly({"note", "code", "sheet", "action", "averageCrashWidth", "patterns",
+                          "madeAttackRoutes"});
         if (m_name.empty() || m_name.size() > 63) {
             m_root.Fail("the pattern set name (the file name) must have 1 to 63 bytes");
         }
@@ -289,9 +275,9 @@ private:
             patterns.Fail("a pattern set needs an object of at least one pattern");
         }
         for (const auto& [name, at] : patterns.Members()) {
-            CheckKeys(at, {"note", "action", "motion", "attr", "attack", "push", "events", "start",
-                           "links", "damageLinks", "attackRoutes", "secondOrder", "madeRoutes",
-                           "avoidRoutes"});
+            at.AllowOnly({"note", "action", "motion", "attr", "attack", "push", "events", "start",
+                          "links", "damageLinks", "attackRoutes", "secondOrder", "madeRoutes",
+                          "avoidRoutes"});
             PatternModel& p = m_patterns.emplace_back(CheckedName(name, at, "pattern"), at);
             const bool marked = at.BoolOr("start", false);
             p.start = marked || m_patterns.size() == 1;
@@ -398,8 +384,8 @@ private:
 
     LinkModel ReadLink(int pi, const JsonCursor& at, bool damage) {
         const PatternModel& p = m_patterns[static_cast<size_t>(pi)];
-        CheckKeys(at, {"note", "name", "target", "share", "action", "motion", "entries", "on",
-                       "onAny", "terms", "options"});
+        at.AllowOnly({"note", "name", "target", "share", "action", "motion", "entries", "on",
+                      "onAny", "terms", "options"});
         LinkModel link(at);
         link.infoLink = static_cast<int>(p.links.size());
         if (auto name = at.Optional("name")) {
@@ -476,7 +462,7 @@ private:
         int first = 0;
         for (size_t i = 0; i < items.size(); ++i) {
             const JsonCursor& at = items[i];
-            CheckKeys(at, {"note", "name", "until", "switch", "targetFrame", "x", "y"});
+            at.AllowOnly({"note", "name", "until", "switch", "targetFrame", "x", "y"});
             PatternSetLinkEntryDesc e;
             if (first >= frames) {
                 at.Fail("the entries before this one already reach the last frame of " +
@@ -557,7 +543,7 @@ private:
         JsonCursor linkAt = step;
         std::optional<JsonCursor> entryAt;
         if (step.IsObject()) {
-            CheckKeys(step, {"note", "link", "entry"});
+            step.AllowOnly({"note", "link", "entry"});
             linkAt = step["link"];
             entryAt = step.Optional("entry");
         }
@@ -629,7 +615,7 @@ private:
         const auto joins = p.at.Optional("madeRoutes");
         if (!joins) return;
         for (const JsonCursor& at : joins->Elements()) {
-            CheckKeys(at, {"note", "route", "link"});
+            at.AllowOnly({"note", "route", "link"});
             const JsonCursor routeAt = at["route"];
             const std::string routeName = routeAt.Name();
             const auto route =
@@ -657,9 +643,9 @@ private:
         if (routes) {
             bool plainSeen = false;
             for (const JsonCursor& at : routes->Elements()) {
-                CheckKeys(at, {"note", "name", "preferred", "attr", "steps", "attackPattern",
-                               "action", "motion", "cycle", "attackFrames", "x", "y",
-                               "adjustForward", "adjustBackward", "xRange", "linkOptions"});
+                at.AllowOnly({"note", "name", "preferred", "attr", "steps", "attackPattern",
+                              "action", "motion", "cycle", "attackFrames", "x", "y",
+                              "adjustForward", "adjustBackward", "xRange", "linkOptions"});
                 AttackRouteModel route(at);
                 PatternSetAttackRouteDesc& d = route.desc;
                 if (auto name = at.Optional("name")) {
@@ -691,7 +677,7 @@ private:
                 int first = 0;
                 int last = route.motion.FrameCount() - 1;
                 if (auto frames = at.Optional("attackFrames")) {
-                    CheckKeys(*frames, {"from", "to"});
+                    frames->AllowOnly({"from", "to"});
                     if (auto from = frames->Optional("from")) first = Frame(*from, route.motion);
                     if (auto to = frames->Optional("to")) last = Frame(*to, route.motion);
                     if (last < first) {
@@ -747,8 +733,8 @@ private:
         const auto routes = p.at.Optional("avoidRoutes");
         if (!routes) return;
         for (const JsonCursor& at : routes->Elements()) {
-            CheckKeys(at,
-                      {"note", "attr", "steps", "action", "motion", "cycle", "x", "y", "xRange"});
+            at.AllowOnly(
+                {"note", "attr", "steps", "action", "motion", "cycle", "x", "y", "xRange"});
             AvoidRouteModel route;
             PatternSetAvoidRouteDesc& d = route.desc;
             d.attr = ReadRouteAttr(
@@ -769,8 +755,8 @@ private:
     // the joining link, which the fighter picks when it commits to the route.
     void ReadMadeRoute(MadeRouteModel& route) {
         const JsonCursor& at = route.at;
-        CheckKeys(at, {"note", "start", "steps", "attackPattern", "attr", "cycle", "attackFrame",
-                       "x", "y", "xRange", "linkOptions"});
+        at.AllowOnly({"note", "start", "steps", "attackPattern", "attr", "cycle", "attackFrame",
+                      "x", "y", "xRange", "linkOptions"});
         const auto leadsTo = [this](const Join& j) {
             return m_patterns[static_cast<size_t>(j.pattern)].Info(j.link).target;
         };

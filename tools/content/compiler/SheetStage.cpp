@@ -54,16 +54,6 @@ bool Contains(std::initializer_list<const char*> keys, const std::string& key) {
 }
 
 // A misspelt key must not fall back to a default without a word.
-void CheckKeys(const JsonCursor& object, std::initializer_list<const char*> known) {
-    for (const auto& [key, value] : object.Members()) {
-        if (Contains(known, key)) continue;
-        std::string list;
-        for (const char* k : known)
-            list += (list.empty() ? "" : ", ") + std::string(k);
-        value.Fail("unknown key (known: " + list + ")");
-    }
-}
-
 struct BuiltFrame {
     Canvas image;
     FrameGeometry geometry;
@@ -113,7 +103,7 @@ void ReadCrashBitmap(const std::optional<JsonCursor>& source, const Canvas& imag
                      const JsonCursor& frame, FrameGeometry* g) {
     const std::string mode = source && !source->IsObject() ? source->String() : "full";
     if (source && source->IsObject()) {
-        CheckKeys(*source, {"cell", "rows", "note"});
+        source->AllowOnly({"cell", "rows", "note"});
         const JsonCursor cell = (*source)["cell"];
         if (!cell.IsArray() || cell.Size() != 2) cell.Fail("expected [width, height]");
         g->crashCellWidth = cell[0].Float();
@@ -170,7 +160,7 @@ void ReadCrashBitmap(const std::optional<JsonCursor>& source, const Canvas& imag
 }
 
 BuiltFrame BuildDrawingFrame(const SheetSource& sheet, const JsonCursor& frame) {
-    CheckKeys(frame, kDrawingFrameKeys);
+    frame.AllowOnly(kDrawingFrameKeys);
     const std::optional<JsonCursor> size = Setting(sheet, frame, "size");
     if (!size) frame.Fail("a drawing frame needs \"size\": [width, height] (here or in defaults)");
     if (!size->IsArray() || size->Size() != 2) size->Fail("expected [width, height]");
@@ -241,7 +231,7 @@ int FindVariant(const FigureStyle& style, const JsonCursor& at) {
 }
 
 BuiltFrame BuildFigureFrame(SheetSource& sheet, const JsonCursor& frame, const std::string& name) {
-    CheckKeys(frame, kFigureFrameKeys);
+    frame.AllowOnly(kFigureFrameKeys);
     // The pose: the base frame's, with this frame's settings over it. Angles add up joint by
     // joint; what the frame is (attack, ledge, bar) is never inherited.
     nlohmann::json pose = nlohmann::json::object();
@@ -309,10 +299,10 @@ void CompileSheet(CompileContext& context, const fs::path& file) {
     const JsonCursor kind = root["kind"];
     const std::string kindName = kind.String();
     if (kindName == "figure") {
-        CheckKeys(root, {"kind", "note", "figure", "variant", "palette", "defaults", "frames"});
+        root.AllowOnly({"kind", "note", "figure", "variant", "palette", "defaults", "frames"});
         LoadFigure(context, root, &sheet);
     } else if (kindName == "drawing") {
-        CheckKeys(root, {"kind", "note", "palette", "defaults", "frames"});
+        root.AllowOnly({"kind", "note", "palette", "defaults", "frames"});
     } else {
         kind.Fail("expected \"figure\" or \"drawing\"");
     }
@@ -324,7 +314,7 @@ void CompileSheet(CompileContext& context, const fs::path& file) {
         }
     }
     if (auto defaults = root.Optional("defaults")) {
-        CheckKeys(*defaults, kDefaultKeys);
+        defaults->AllowOnly(kDefaultKeys);
         sheet.defaults = defaults;
     }
 
