@@ -170,7 +170,7 @@ int CXMap::InitData(const std::string& name, CXFrame* const* sheets, int sheetCo
             !LoadTriggers(name + ".xtg"))
             return 0;
     }
-    return 1;
+    return InitGroupMultiJointHammer(fileName);
 }
 
 int CXMap::LoadRoutes(const std::string& fileName) {

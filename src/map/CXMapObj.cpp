@@ -5,11 +5,14 @@
 #include "format/ByteReader.h"
 #include "format/MapFile.h"
 #include "map/MapObjAttr.h"
+#include "map/MapObjEvent.h"
 #include "resource/CXAction.h"
 #include "resource/CXFrameInfo.h"
 #include "resource/CXMotion.h"
 #include "resource/CXMotionFrame.h"
 #include "resource/MotionAttr.h"
+#include "resource/MotionFrameOption.h"
+#include "resource/S_FRAME_INFO.h"
 
 namespace {
 
@@ -46,6 +49,23 @@ bool FitScale(float screen, float frame, float* scale) {
     if (frame - 4 <= 0) return false;
     *scale = screen / (frame - 4);
     return true;
+}
+
+const CXFrameInfo* SecondFrameOf(const CXMotionFrame* frame, int* index) {
+    *index = 0;
+    const S_MOTION_FRAME_OPTION* option = frame->GetOption();
+    if (!option || !(option->flags & kFrameOptionSecondary)) return nullptr;
+    *index = option->frameIndex2;
+    return option->frameInfo2;
+}
+
+// Rect placed at point, as stored.
+POS_RECT Placed(const POS_RECT& rect, const POS_POINT& at) {
+    return {at.x + rect.x1, at.y + rect.y1, at.x + rect.x2, at.y + rect.y2};
+}
+
+bool IsOverlapping(const POS_RECT& a, const POS_RECT& b) {
+    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
 }
 
 }  // namespace
@@ -149,4 +169,101 @@ void CXMapObj::SetCurMotionInfo(int entry, int frame) {
 
 const CXFrameInfo* CXMapObj::GetFrameInfo(int index) const {
     return m_motion->GetMotionFrame(index)->GetFrameInfo();
+}
+
+void CXMapObj::TakeFrame(int index) {
+    const CXMotionFrame* frame = m_motion->GetMotionFrame(index);
+    m_curFrame = frame->GetFrameInfo();
+    m_curDelay = frame->GetDelay();
+}
+
+void CXMapObj::SetNext() {
+    // A frame of delay 0 (or less) is never left; the counter rests so it cannot overflow.
+    if (m_curDelay <= 0) return;
+    if (++m_stepCount != m_curDelay) return;
+    m_stepCount = 0;
+    ++m_curFrameIndex;
+    if (m_curFrameIndex < m_motion->GetCountMotionFrame()) {
+        const CXMotionFrame* frame = m_motion->GetMotionFrame(m_curFrameIndex);
+        AddMove(frame->GetMoveX() * m_flipX, frame->GetMoveY());
+    } else {
+        m_curFrameIndex = 0;
+        InitMove();
+    }
+    TakeFrame(m_curFrameIndex);
+}
+
+void CXMapObj::SetNext(uint32_t mask) {
+    const int count = m_motion->GetCountMotionFrame();
+    const int start = m_curFrameIndex;
+    int index = start;
+    // One loop at most: from a frame inside the motion that ends back on it. (A pattern motion's
+    // start frame may lie beyond the motion; the bound keeps that from looping for ever.)
+    for (int n = 0; n < count; ++n) {
+        if (++index >= count) {
+            index = 0;
+            InitMove();
+        }
+        if (index == start || m_motion->GetMotionFrame(index)->GetAttr(mask)) break;
+    }
+    m_curFrameIndex = index;
+    m_stepCount = 0;
+    const CXMotionFrame* frame = m_motion->GetMotionFrame(index);
+    AddMove(frame->GetMoveX() * m_flipX, frame->GetMoveY());
+    TakeFrame(index);
+}
+
+void CXMapObj::SetNextToInit() {
+    if (m_curFrameIndex > 0) SetNext();
+}
+
+const CXMotionFrame* CXMapObj::GetCurMotionFrame() const {
+    if (m_activeEventPattern) return m_activeEventPattern->GetCurMotionFrame();
+    const bool inMotion = m_curFrameIndex < m_motion->GetCountMotionFrame();
+    return m_motion->GetMotionFrame(inMotion ? m_curFrameIndex : 0);
+}
+
+const CXFrameInfo* CXMapObj::GetFrameInfo() const {
+    if (m_activeEventPattern) return m_activeEventPattern->GetCurFrameInfo();
+    return m_curFrame;
+}
+
+const CXFrameInfo* CXMapObj::GetSecondFrameInfo() const {
+    int index = 0;
+    return GetSecondFrameInfo(&index);
+}
+
+const CXFrameInfo* CXMapObj::GetSecondFrameInfo(int* index) const {
+    if (m_activeEventPattern) return m_activeEventPattern->GetCurSecondFrameInfo(index);
+    return SecondFrameOf(m_motion->GetMotionFrame(0), index);
+}
+
+void CXMapObj::SetActiveObjEventPattern(int index) {
+    if (index < 0) {
+        if (m_activeEventPattern) m_activeEventPattern->End();
+        m_activeEventPattern = nullptr;
+        InitMove();
+        return;
+    }
+    if (m_activeEventPattern) {
+        m_activeEventPattern->AddEvent(kMapObjEventPoke);
+        return;
+    }
+    if (index >= GetCountEventPattern()) return;
+    m_activeEventPattern = m_eventPatterns[static_cast<size_t>(index)].get();
+    m_activeEventPattern->Start();
+    InitMove();
+    AddMove(m_activeEventPattern->GetOffsetX(), m_activeEventPattern->GetOffsetY());
+}
+
+bool CXMapObj::IsCharCrashEvent() const {
+    return !m_eventPatterns.empty() && m_motion->GetAttr(kMotionAttrContactEvents) != 0;
+}
+
+int CXMapObj::CheckMapObjCharCrashEvent(const POS_POINT* pos, const S_FRAME_INFO* frameInfo) {
+    const POS_RECT own = Placed(m_curFrame->GetFrameInfo()->crashRect, m_pos);
+    if (!IsOverlapping(own, Placed(frameInfo->crashRect, *pos))) return 0;
+    SetActiveObjEventPattern(0);
+    if (m_activeEventPattern) m_activeEventPattern->AddEvent(kMapObjEventPoke);
+    return 1;
 }

@@ -73,7 +73,7 @@ TEST_F(CXMapTest, LoadsGeometryWithItsDerivedLists) {
     EXPECT_EQ(map.GetMapObjGroup(1)->tick, 0);
     ASSERT_EQ(map.GetCountPointList(), 1);
     EXPECT_EQ(map.GetPointList(0)->points[1].y, 4.0f);
-    EXPECT_EQ(map.GetCountTrap(), 0);
+    EXPECT_EQ(map.GetCountTrap(), 1);  // group 0 is a two-object hammer
     EXPECT_EQ(map.GetHammerSwingStep(), 2.0f);
 }
 

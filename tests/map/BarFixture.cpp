@@ -1,0 +1,138 @@
+#include "BarFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "format/ActionFile.h"
+#include "format/FrameSheetFile.h"
+#include "format/PatternSetFile.h"
+#include "resource/MotionFrameAttr.h"
+#include "resource/MotionFrameOption.h"
+
+namespace map_test {
+
+namespace {
+
+constexpr uint32_t kSwingCode = 7001;
+
+// A PNG signature and IHDR chunk: all the test engine's texture factory reads.
+std::vector<uint8_t> Png() {
+    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto be32 = [&b](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    be32(13);
+    b.insert(b.end(), {'I', 'H', 'D', 'R'});
+    be32(64);
+    be32(64);
+    b.insert(b.end(), {8, 6, 0, 0, 0});
+    be32(0);
+    return b;
+}
+
+FrameSheetFrameDesc FrameWithHand(float x2, float y2) {
+    FrameSheetFrameDesc f;
+    f.width = 20;
+    f.height = 20;
+    f.frameInfo[4] = x2;  // origin x, origin y, then the attack rect x1, y1, x2, y2
+    f.frameInfo[5] = y2;
+    return f;
+}
+
+// One step long: 0.033 s plus a little, so the duration truncates to one step.
+MotionFrameDesc BarFrame(int32_t index, uint32_t attr) {
+    MotionFrameDesc f;
+    f.frameIndex = index;
+    f.seconds = 0.038f;
+    f.attr = attr;
+    return f;
+}
+
+MotionFrameDesc WithSecondary(MotionFrameDesc f, int32_t index2, int32_t dx, int32_t dy) {
+    f.optionFlags = kFrameOptionSecondary;
+    f.frameIndex2 = index2;
+    f.offsetX2 = dx;
+    f.offsetY2 = dy;
+    return f;
+}
+
+MotionDesc MotionOf(std::vector<MotionFrameDesc> frames) {
+    MotionDesc m;
+    m.frames = std::move(frames);
+    return m;
+}
+
+}  // namespace
+
+BarFixture::BarFixture() {
+    FrameSheetDesc sheet;
+    sheet.name = "G1";
+    sheet.textureCount = 1;
+    sheet.frames = {FrameWithHand(10, -20), FrameWithHand(30, -40), FrameWithHand(-5, 7),
+                    FrameWithHand(50, -60), FrameWithHand(0, -80)};
+    m_base.WriteAsset("G1.anf", WriteFrameSheetFile(sheet));
+    m_base.WriteAsset("G100.png", Png());
+    EXPECT_EQ(m_g1.InitData("G1"), 1);
+
+    const uint32_t bar = kFrameAttrBarGrab;
+    ActionFileDesc action;
+    action.sheetName = "G1";
+    action.actionName = "G1_Bar";
+    action.motions = {
+        MotionOf({BarFrame(0, bar)}),
+        MotionOf({WithSecondary(BarFrame(1, bar | kFrameAttrBarOption), 2, 100, 20)}),
+        MotionOf({WithSecondary(BarFrame(1, bar), 2, 100, 20)}),
+        MotionOf({BarFrame(3, bar), BarFrame(1, bar)}),
+        MotionOf({BarFrame(0, 0)}),
+        MotionOf({BarFrame(4, bar)}),
+        MotionOf({WithSecondary(BarFrame(1, bar | kFrameAttrBarOption), 2, 0, 100)}),
+    };
+    m_base.WriteAsset("G1_Bar.act", WriteActionFile(action));
+    CXFrame* sheets[] = {&m_g1};
+    EXPECT_EQ(m_bar.InitData("G1_Bar", sheets, 1), 1);
+
+    PatternSetDesc set;
+    set.patternCode = kSwingCode;
+    set.sheetName = "G1";
+    set.actionNames = {"G1_Bar"};
+    PatternSetPatternDesc swing;
+    swing.name = "Swing";
+    swing.actionIndex = 0;
+    swing.motionIndex = kSwing;
+    PatternSetLinkDesc loop;
+    loop.actionIndex = 0;
+    loop.motionIndex = kSwing;
+    loop.targetPatternIndex = 0;
+    loop.entries = {{1, 1, 0, 0, 0, 0}};
+    swing.links = {loop};
+    set.patterns = {swing};
+    m_base.WriteAsset("P7001.pts", WritePatternSetFile(set));
+    CXAction* actions[] = {&m_bar};
+    EXPECT_EQ(m_swing.InitData("P7001", sheets, 1, actions, 1), 1);
+}
+
+MapObjDesc BarFixture::Object(Motion motion, int x, int y, bool withEventPattern) {
+    MapObjDesc o;
+    o.actionIndex = 0;
+    o.motionIndex = motion;
+    o.x = x;
+    o.y = y;
+    if (withEventPattern) o.eventPatterns = {{kSwingCode, 0, 0, 0, 0}};
+    return o;
+}
+
+int BarFixture::Load(CXMap& map, const std::vector<MapObjDesc>& objects) {
+    MapFileDesc d;
+    d.sheetNames = {"G1"};
+    d.actionNames = {{"G1_Bar", 0, 0}};
+    d.width = 8000;
+    d.height = 1000;
+    d.objects = objects;
+    m_base.WriteMap(d);
+    CXFrame* sheets[] = {&m_g1};
+    CXAction* actions[] = {&m_bar};
+    CXPatternMgr* sets[] = {&m_swing};
+    return map.InitData("Stage01", sheets, 1, actions, 1, sets, 1, nullptr, MapFixture::kScreen);
+}
+
+}  // namespace map_test
