@@ -47,6 +47,9 @@ TEST(Canvas, AntiAliasedShapesCoverTheirArea) {
         {"stroke", Shape::Stroke({{10, 10}, {50, 10}}, 4, false), 40 * 4 + pi * 4},
         {"grown square", Shape::Polygon({{20, 20}, {40, 20}, {40, 40}, {20, 40}}).Grown(2),
          20 * 20 + 4 * 20 * 2 + pi * 4},
+        // Rounded by more than the exact band around the vertices: the corners stay round.
+        {"rounded square", Shape::Polygon({{22, 22}, {42, 22}, {42, 42}, {22, 42}}).Grown(12),
+         20 * 20 + 4 * 20 * 12 + pi * 144},
     };
     for (const AreaCase& c : cases) {
         SCOPED_TRACE(c.name);

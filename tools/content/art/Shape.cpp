@@ -148,10 +148,11 @@ float Shape::PolygonDistance(Vec2 p) const {
     if (n == 0) return std::numeric_limits<float>::max();
     // Far outside the vertices' box the distance to the box is enough: it is a lower bound
     // with the right sign, and coverage, outlines and rounding only need exact values near the
-    // edge.
+    // edge. A grown shape's edge lies m_grow further out, so the exact band widens with it
+    // (otherwise a large rounding radius would come out as square corners).
     const float outside = std::max(std::max(m_box.x1 - p.x, p.x - m_box.x2),
                                    std::max(m_box.y1 - p.y, p.y - m_box.y2));
-    if (outside > kExactBand) return outside;
+    if (outside > kExactBand + std::max(0.0f, m_grow)) return outside;
     float best = std::numeric_limits<float>::max();
     int winding = 0;
     for (size_t i = 0; i < n; ++i) {
