@@ -61,6 +61,24 @@ add_custom_command(
     COMMENT "Compiling the content pack"
     VERBATIM)
 
+# Pictures for authors, next to the assets: the first stage's geometry and the fighters'
+# contact sheets, redrawn whenever the content changes.
+set(SIDESTRIKE_PREVIEW_DIR ${CMAKE_BINARY_DIR}/previews)
+set(SIDESTRIKE_PREVIEWS
+    ${SIDESTRIKE_PREVIEW_DIR}/Stage01.png ${SIDESTRIKE_PREVIEW_DIR}/X.png
+    ${SIDESTRIKE_PREVIEW_DIR}/B.png ${SIDESTRIKE_PREVIEW_DIR}/D.png)
+add_custom_command(
+    OUTPUT ${SIDESTRIKE_PREVIEWS}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SIDESTRIKE_PREVIEW_DIR}
+    COMMAND sidestrike-content preview ${SIDESTRIKE_ASSETS_DIR}/Stage01.xmm
+        -o ${SIDESTRIKE_PREVIEW_DIR}/Stage01.png
+    COMMAND sidestrike-content sheet ${SIDESTRIKE_ASSETS_DIR}/X.anf -o ${SIDESTRIKE_PREVIEW_DIR}/X.png
+    COMMAND sidestrike-content sheet ${SIDESTRIKE_ASSETS_DIR}/B.anf -o ${SIDESTRIKE_PREVIEW_DIR}/B.png
+    COMMAND sidestrike-content sheet ${SIDESTRIKE_ASSETS_DIR}/D.anf -o ${SIDESTRIKE_PREVIEW_DIR}/D.png
+    DEPENDS sidestrike-content ${SIDESTRIKE_CONTENT_STAMP}
+    COMMENT "Drawing the Stage01 preview and the fighters' contact sheets"
+    VERBATIM)
+
 add_custom_target(sidestrike_assets ALL DEPENDS
     ${SIDESTRIKE_INTRO_IMAGE} ${SIDESTRIKE_EFFECT_OUTPUTS} ${SIDESTRIKE_ASSETS_DIR}/Applause.mp3
-    ${SIDESTRIKE_CONTENT_STAMP})
+    ${SIDESTRIKE_CONTENT_STAMP} ${SIDESTRIKE_PREVIEWS})
