@@ -7,6 +7,7 @@
 #include <string>
 
 #include "character/CharacterEvent.h"
+#include "content/PackTestBase.h"
 #include "data/CXFileManager.h"
 #include "data/ResourceArray.h"
 #include "resource/CXAction.h"
@@ -21,15 +22,10 @@
 #include "resource/MotionFrameAttr.h"
 #include "resource/PatternAttr.h"
 #include "resource/S_PATTERN_LINK_INFO.h"
-#include "support/LogCapture.h"
-#include "support/TestEngine.h"
 
 // The characters of the built-in pack, loaded from the built assets with the game's own
 // loaders: what the character physics, the movement, the combat work and the main menu rely on.
 namespace {
-
-using testing_support::LogCapture;
-using testing_support::TestEngine;
 
 constexpr const char* kSheets[] = {"X", "B", "D", "A"};
 constexpr const char* kActions[] = {"X_Move",   "X_Damage", "X_Attack", "X_Attack2", "X_Avoid",
@@ -44,28 +40,10 @@ constexpr const char* kFighterSets[] = {"X", "B", "D"};
 constexpr float kWalkJumpGap = 140;
 constexpr float kRunJumpGap = 232;
 
-class CharacterPackTest : public ::testing::Test {
+class CharacterPackTest : public PackTestBase {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(CXFileManager::LoadFrame(&m_sheets, kSheets), 1);
-        ASSERT_EQ(CXFileManager::LoadAction(&m_actions, kActions, m_sheets.Items()), 1);
-        ASSERT_EQ(
-            CXFileManager::LoadPattern(&m_sets, kPatternSets, m_sheets.Items(), m_actions.Items()),
-            1);
-    }
+    void SetUp() override { LoadPack(kSheets, kActions, kPatternSets); }
 
-    const CXPatternMgr* Set(const std::string& name) const {
-        for (size_t i = 0; i < std::size(kPatternSets); ++i) {
-            if (name == kPatternSets[i]) return m_sets.Get(static_cast<int>(i));
-        }
-        return nullptr;
-    }
-    const CXAction* Action(const std::string& name) const {
-        for (const CXAction* a : m_actions.Items()) {
-            if (a->GetName() == name) return a;
-        }
-        return nullptr;
-    }
     static const CXPattern* Pattern(const CXPatternMgr* set, const std::string& name) {
         for (int i = 0; i < set->GetCountPattern(); ++i) {
             if (set->GetPattern(i)->GetName() == name) return set->GetPattern(i);
@@ -82,12 +60,6 @@ protected:
     static const S_FRAME_INFO& Info(const CXMotionFrame* f) {
         return *f->GetFrameInfo()->GetFrameInfo();
     }
-
-    TestEngine m_engine;
-    LogCapture m_log;
-    ResourceArray<CXFrame> m_sheets;
-    ResourceArray<CXAction> m_actions;
-    ResourceArray<CXPatternMgr> m_sets;
 };
 
 TEST_F(CharacterPackTest, CommonSetLoadsWithTheCharacters) {

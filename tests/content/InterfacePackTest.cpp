@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PackTestBase.h"
 #include "data/CXFileManager.h"
 #include "data/ResourceArray.h"
 #include "resource/CXAction.h"
@@ -18,15 +19,10 @@
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameAttr.h"
 #include "resource/S_PATTERN_LINK_INFO.h"
-#include "support/LogCapture.h"
-#include "support/TestEngine.h"
 
 // The glyphs, interface and scenery of the built-in pack, loaded from the built assets with the
 // game's own loaders: what the HUD, the in-play menu, the menus and the maps rely on.
 namespace {
-
-using testing_support::LogCapture;
-using testing_support::TestEngine;
 
 constexpr const char* kSheets[] = {"Debug",   "Text", "Number", "Title", "MI",
                                    "MapIcon", "In",   "M1",     "M3"};
@@ -47,34 +43,10 @@ constexpr const char* kPatternSets[] = {
 constexpr float kMenuRowPitch = 108;
 constexpr float kKnobTravel = 200;
 
-class InterfacePackTest : public ::testing::Test {
+class InterfacePackTest : public PackTestBase {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(CXFileManager::LoadFrame(&m_sheets, kSheets), 1);
-        ASSERT_EQ(CXFileManager::LoadAction(&m_actions, kActions, m_sheets.Items()), 1);
-        ASSERT_EQ(
-            CXFileManager::LoadPattern(&m_sets, kPatternSets, m_sheets.Items(), m_actions.Items()),
-            1);
-    }
+    void SetUp() override { LoadPack(kSheets, kActions, kPatternSets); }
 
-    const CXPatternMgr* Set(const std::string& name) const {
-        for (size_t i = 0; i < std::size(kPatternSets); ++i) {
-            if (name == kPatternSets[i]) return m_sets.Get(static_cast<int>(i));
-        }
-        return nullptr;
-    }
-    const CXAction* Action(const std::string& name) const {
-        for (const CXAction* a : m_actions.Items()) {
-            if (a->GetName() == name) return a;
-        }
-        return nullptr;
-    }
-    const CXFrame* Sheet(const std::string& name) const {
-        for (const CXFrame* s : m_sheets.Items()) {
-            if (s->GetName() == name) return s;
-        }
-        return nullptr;
-    }
     // Motion frame k of pattern p: the glyph the HUD and the menus draw.
     static const CXMotionFrame* Glyph(const CXPatternMgr* set, int p, int k = 0) {
         const CXMotion* motion = set->GetPattern(p)->GetMotion();
@@ -83,12 +55,6 @@ protected:
     static const S_FRAME_INFO& Info(const CXPatternMgr* set, int p, int k = 0) {
         return *Glyph(set, p, k)->GetFrameInfo()->GetFrameInfo();
     }
-
-    TestEngine m_engine;
-    LogCapture m_log;
-    ResourceArray<CXFrame> m_sheets;
-    ResourceArray<CXAction> m_actions;
-    ResourceArray<CXPatternMgr> m_sets;
 };
 
 TEST_F(InterfacePackTest, SetsCarryTheCodesTheGameLooksFor) {
