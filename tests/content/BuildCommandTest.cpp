@@ -105,6 +105,18 @@ TEST(JsonCursor, PathsFollowMembersAndElements) {
     EXPECT_THROW(links[0].Int(5, 9), std::exception);
     EXPECT_THROW(root["patterns"]["Run"], std::exception);
     EXPECT_EQ(root["patterns"].IntOr("count", 7), 7);
+
+    const content::Json keyed =
+        content::Json::parse(R"({"name": "A", "note": "why", "nmae": "typo"})");
+    const content::JsonCursor object(keyed, "content/maps/M.json", "areas[0]");
+    try {
+        object.AllowOnly({"name", "rect"});
+        ADD_FAILURE();
+    } catch (const std::exception& e) {
+        // The note passes; the misspelt key is named with the keys that would have been right.
+        EXPECT_STREQ(e.what(),
+                     "content/maps/M.json: areas[0].nmae: unknown key (known: name, rect)");
+    }
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ std::vector<JsonCursor> JsonCursor::Elements() const {
 
 void JsonCursor::AllowOnly(std::initializer_list<const char*> known) const {
     for (const auto& [key, value] : Members()) {
-        bool found = false;
+        bool found = key == "note";
         for (const char* k : known)
             found = found || key == k;
         if (found) continue;

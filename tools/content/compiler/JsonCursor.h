@@ -64,6 +64,7 @@ public:
 
     // Fails at the first member whose key is not among known (a misspelt key must not fall back
     // to a default silently); the message lists the known keys. Fails unless this is an object.
+    // "note" is allowed on every object: authors leave remarks for the next author there.
     void AllowOnly(std::initializer_list<const char*> known) const;
 
     // Throws a ContentError at this position.
