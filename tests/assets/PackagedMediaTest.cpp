@@ -60,14 +60,14 @@ std::string PcmWaveProblem(const std::vector<uint8_t>& b) {
     return "no data chunk";
 }
 
-TEST(PlaceholderAssets, EveryEffectIsAPcmWave) {
+TEST(PackagedMedia, EveryEffectIsAPcmWave) {
     for (const char* name : garrEffectFileName) {
         SCOPED_TRACE(name);
         EXPECT_EQ(PcmWaveProblem(ReadAll(kAssetsDir / name)), "");
     }
 }
 
-TEST(PlaceholderAssets, IntroImageIsAPortraitPng) {
+TEST(PackagedMedia, IntroImageIsAPortraitPng) {
     const std::vector<uint8_t> b = ReadAll(kAssetsDir / "Default~iphone.png");
     const uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     ASSERT_GE(b.size(), 24u);
@@ -77,7 +77,7 @@ TEST(PlaceholderAssets, IntroImageIsAPortraitPng) {
     EXPECT_EQ(Be32(b, 20), 960u);
 }
 
-TEST(PlaceholderAssets, MusicIsAnMp3) {
+TEST(PackagedMedia, MusicIsAnMp3) {
     const std::vector<uint8_t> b = ReadAll(kAssetsDir / garrBGMFileName[0]);
     ASSERT_GE(b.size(), 8192u);
     const bool id3 = std::memcmp(b.data(), "ID3", 3) == 0;
