@@ -22,6 +22,7 @@
 #include "map/MapObjGroupFlag.h"
 #include "resource/CXAction.h"
 #include "resource/CXFrame.h"
+#include "support/PngBytes.h"
 
 namespace {
 
@@ -29,20 +30,8 @@ namespace fs = std::filesystem;
 
 constexpr int kJoints = 4;  // plus the head
 
-// A PNG signature and IHDR chunk: all the header-only texture factory reads.
 std::vector<uint8_t> PngHeader() {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto be32 = [&b](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    be32(13);
-    b.insert(b.end(), {'I', 'H', 'D', 'R'});
-    be32(512);
-    be32(512);
-    b.insert(b.end(), {8, 6, 0, 0, 0});
-    be32(0);
-    return b;
+    return testing_support::PngHeaderBytes(512, 512);
 }
 
 bool Write(const fs::path& path, const std::vector<uint8_t>& bytes) {

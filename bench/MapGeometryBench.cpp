@@ -29,6 +29,7 @@
 #include "resource/CXAction.h"
 #include "resource/CXFrame.h"
 #include "resource/MotionFrameAttr.h"
+#include "support/PngBytes.h"
 
 namespace {
 
@@ -64,18 +65,7 @@ const char* const kQueryNames[kQueryCount] = {
 };
 
 std::vector<uint8_t> PngHeader() {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto be32 = [&b](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    be32(13);
-    b.insert(b.end(), {'I', 'H', 'D', 'R'});
-    be32(64);
-    be32(64);
-    b.insert(b.end(), {8, 6, 0, 0, 0});
-    be32(0);
-    return b;
+    return testing_support::PngHeaderBytes(64, 64);
 }
 
 MapAttrDesc Attr(uint32_t id, int x1, int y1, int x2, int y2, int link0 = -1, int link1 = -1) {

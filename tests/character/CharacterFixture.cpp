@@ -10,6 +10,7 @@
 #include "format/ObjectTypeListFile.h"
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameAttr.h"
+#include "support/MotionFrameFixture.h"
 #include "support/PngBytes.h"
 
 namespace character_test {
@@ -27,16 +28,9 @@ FrameSheetFrameDesc SheetFrame(int32_t texture, float x) {
     return f;
 }
 
-// A duration that truncates to the wanted step count.
 MotionFrameDesc Frame(int32_t index, int steps, int32_t moveX = 0, int32_t moveY = 0,
                       uint32_t attr = 0) {
-    MotionFrameDesc f;
-    f.frameIndex = index;
-    f.seconds = 0.033f * static_cast<float>(steps) + 0.005f;
-    f.moveX = moveX;
-    f.moveY = moveY;
-    f.attr = attr;
-    return f;
+    return testing_support::FrameForSteps(index, steps, moveX, moveY, attr);
 }
 
 MotionDesc MotionOf(uint32_t attr, std::vector<MotionFrameDesc> frames) {

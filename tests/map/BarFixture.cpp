@@ -7,6 +7,7 @@
 #include "format/PatternSetFile.h"
 #include "resource/MotionFrameAttr.h"
 #include "resource/MotionFrameOption.h"
+#include "support/PngBytes.h"
 
 namespace map_test {
 
@@ -14,20 +15,8 @@ namespace {
 
 constexpr uint32_t kSwingCode = 7001;
 
-// A PNG signature and IHDR chunk: all the test engine's texture factory reads.
 std::vector<uint8_t> Png() {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto be32 = [&b](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    be32(13);
-    b.insert(b.end(), {'I', 'H', 'D', 'R'});
-    be32(64);
-    be32(64);
-    b.insert(b.end(), {8, 6, 0, 0, 0});
-    be32(0);
-    return b;
+    return testing_support::PngHeaderBytes(64, 64);
 }
 
 FrameSheetFrameDesc FrameWithHand(float x2, float y2) {

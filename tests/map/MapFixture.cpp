@@ -13,6 +13,7 @@
 #include "map/ObjTypeKind.h"
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameAttr.h"
+#include "support/MotionFrameFixture.h"
 #include "support/PngBytes.h"
 
 namespace map_test {
@@ -37,13 +38,8 @@ FrameSheetDesc Sheet(const std::string& name, std::vector<std::pair<float, float
     return d;
 }
 
-// Durations that truncate to the wanted step counts: steps * 0.033 plus a little.
 MotionFrameDesc Frame(int32_t index, int steps, uint32_t attr = 0) {
-    MotionFrameDesc f;
-    f.frameIndex = index;
-    f.seconds = 0.033f * static_cast<float>(steps) + 0.005f;
-    f.attr = attr;
-    return f;
+    return testing_support::FrameForSteps(index, steps, 0, 0, attr);
 }
 
 MotionDesc Motion(uint32_t attr, std::vector<MotionFrameDesc> frames) {

@@ -10,25 +10,15 @@
 #include "map/MapObjEvent.h"
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameOption.h"
+#include "support/MotionFrameFixture.h"
+#include "support/PngBytes.h"
 
 namespace map_test {
 
 namespace {
 
-// A PNG signature and IHDR chunk: all the test engine's texture factory reads.
 std::vector<uint8_t> Png() {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto be32 = [&b](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    be32(13);
-    b.insert(b.end(), {'I', 'H', 'D', 'R'});
-    be32(256);
-    be32(256);
-    b.insert(b.end(), {8, 6, 0, 0, 0});
-    be32(0);
-    return b;
+    return testing_support::PngHeaderBytes(256, 256);
 }
 
 // Origin, then attack, feet and crash rects.
@@ -44,14 +34,7 @@ FrameSheetFrameDesc SheetFrame(const Geometry& geometry) {
 
 MotionFrameDesc Frame(int32_t index, int steps, int32_t moveX = 0, int32_t moveY = 0,
                       uint32_t attr = 0) {
-    MotionFrameDesc f;
-    f.frameIndex = index;
-    // Durations that truncate to the wanted step counts.
-    f.seconds = 0.033f * static_cast<float>(steps) + 0.005f;
-    f.moveX = moveX;
-    f.moveY = moveY;
-    f.attr = attr;
-    return f;
+    return testing_support::FrameForSteps(index, steps, moveX, moveY, attr);
 }
 
 MotionFrameDesc WithSecondary(MotionFrameDesc f, int32_t index2, int32_t x2, int32_t y2) {
