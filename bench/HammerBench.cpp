@@ -3,18 +3,11 @@
 // precomputed tables and the head spins. The hammer is a chain of four joints and a head (a
 // cycle of 210 steps) on a map loaded from files written with the format writers.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/FileUtils.h"
-#include "engine/PngHeaderTextureFactory.h"
-#include "engine/RecordingAudioPlayer.h"
 #include "format/ActionFile.h"
 #include "format/FrameSheetFile.h"
 #include "format/MapFile.h"
@@ -23,37 +16,16 @@
 #include "resource/CXAction.h"
 #include "resource/CXFrame.h"
 #include "support/PngBytes.h"
+#include "support/TestEngine.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kJoints = 4;  // plus the head
-
-std::vector<uint8_t> PngHeader() {
-    return testing_support::PngHeaderBytes(512, 512);
-}
-
-bool Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
 
 // A map holding one hammer, with the sheet and action it draws from, in a temporary folder.
 class HammerMap {
 public:
     HammerMap() {
-        std::string pattern =
-            (fs::temp_directory_path() / "sidestrike-hammerbench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        m_dir = pattern;
-        m_engine = std::make_unique<engine::Engine>(
-            engine::Size{1280, 960}, engine::FileUtils(m_dir, (fs::path(m_dir) / "saved").string()),
-            std::make_unique<engine::PngHeaderTextureFactory>(),
-            std::make_unique<engine::RecordingAudioPlayer>());
-
         // Links 64 units long (feet y2 less origin x, plus 1), a head with a 90-unit mace.
         FrameSheetDesc sheet;
         sheet.name = "Hammer";
@@ -90,12 +62,10 @@ public:
             xmm.objects.push_back(o);
         }
         xmm.groups = {{kGroupHammer, 0, kJoints, 0, 0, 0}};
-        const fs::path dir(m_dir);
-        if (!Write(dir / "Hammer.anf", WriteFrameSheetFile(sheet)) ||
-            !Write(dir / "Hammer00.png", PngHeader()) ||
-            !Write(dir / "HammerParts.act", WriteActionFile(action)) ||
-            !Write(dir / "Hammer.xmm", WriteMapFile(xmm)))
-            return;
+        m_engine.WriteAsset("Hammer.anf", WriteFrameSheetFile(sheet));
+        m_engine.WriteAsset("Hammer00.png", testing_support::PngHeaderBytes(512, 512));
+        m_engine.WriteAsset("HammerParts.act", WriteActionFile(action));
+        m_engine.WriteAsset("Hammer.xmm", WriteMapFile(xmm));
 
         CXFrame* sheets[] = {&m_sheet};
         CXAction* actions[] = {&m_action};
@@ -109,9 +79,6 @@ public:
         m_map.ReleaseData();
         m_action.ReleaseData();
         m_sheet.ReleaseData();
-        m_engine.reset();
-        std::error_code ec;
-        if (!m_dir.empty()) fs::remove_all(m_dir, ec);
     }
     HammerMap(const HammerMap&) = delete;
     HammerMap& operator=(const HammerMap&) = delete;
@@ -120,8 +87,8 @@ public:
     CXMap& Map() { return m_map; }
 
 private:
-    std::string m_dir;
-    std::unique_ptr<engine::Engine> m_engine;
+    testing_support::TempDir m_dir;
+    testing_support::TestEngine m_engine{{1280, 960}, m_dir.Path()};
     CXFrame m_sheet;
     CXAction m_action;
     CXMap m_map;

@@ -6,21 +6,15 @@
 // BM_MapGeometryMix asks every query in turn, as the physics and the planners' simulations do;
 // BM_MapGeometryQuery/<kind> asks one query only, to show which one dominates the mix.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/PngHeaderTextureFactory.h"
-#include "engine/RecordingAudioPlayer.h"
 #include "format/ActionFile.h"
 #include "format/FrameSheetFile.h"
 #include "format/MapFile.h"
@@ -30,6 +24,7 @@
 #include "resource/CXFrame.h"
 #include "resource/MotionFrameAttr.h"
 #include "support/PngBytes.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -131,14 +126,6 @@ MapFileDesc StageMap() {
 class GeometryWorld {
 public:
     GeometryWorld() {
-        std::string dir = (std::filesystem::temp_directory_path() / "sidestrike-geom-XXXXXX");
-        if (!mkdtemp(dir.data())) return;
-        m_dir = dir;
-        m_engine = std::make_unique<engine::Engine>(
-            engine::Size{1280, 960}, engine::FileUtils(m_dir, m_dir),
-            std::make_unique<engine::PngHeaderTextureFactory>(),
-            std::make_unique<engine::RecordingAudioPlayer>());
-
         FrameSheetDesc sheet;
         sheet.name = "Bars";
         sheet.textureCount = 1;
@@ -148,8 +135,8 @@ public:
         frame.frameInfo[4] = 20;  // the hand point: attack rect (x2, y2)
         frame.frameInfo[5] = -30;
         sheet.frames = {frame};
-        Write("Bars.anf", WriteFrameSheetFile(sheet));
-        Write("Bars00.png", PngHeader());
+        m_engine.WriteAsset("Bars.anf", WriteFrameSheetFile(sheet));
+        m_engine.WriteAsset("Bars00.png", PngHeader());
         ActionFileDesc action;
         action.sheetName = "Bars";
         action.actionName = "Bar";
@@ -157,7 +144,7 @@ public:
         barFrame.seconds = 0.04f;
         barFrame.attr = kFrameAttrBarGrab;
         action.motions = {MotionDesc{"", 0, {barFrame}, 0}};
-        Write("Bar.act", WriteActionFile(action));
+        m_engine.WriteAsset("Bar.act", WriteActionFile(action));
 
         MapFileDesc map = StageMap();
         map.sheetNames = {"Bars"};
@@ -168,7 +155,7 @@ public:
             bar.y = 330;
             map.objects.push_back(bar);
         }
-        Write("Bench.xmm", WriteMapFile(map));
+        m_engine.WriteAsset("Bench.xmm", WriteMapFile(map));
 
         CXFrame* sheets[] = {&m_sheet};
         CXAction* actions[] = {&m_action};
@@ -180,9 +167,6 @@ public:
         m_map.ReleaseData();
         m_action.ReleaseData();
         m_sheet.ReleaseData();
-        m_engine.reset();
-        std::error_code ec;
-        if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
     }
     GeometryWorld(const GeometryWorld&) = delete;
     GeometryWorld& operator=(const GeometryWorld&) = delete;
@@ -191,14 +175,8 @@ public:
     const CXMap& Map() const { return m_map; }
 
 private:
-    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(m_dir + "/" + name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-
-    std::string m_dir;
-    std::unique_ptr<engine::Engine> m_engine;
+    testing_support::TempDir m_dir;
+    testing_support::TestEngine m_engine{{1280, 960}, m_dir.Path()};
     CXFrame m_sheet;
     CXAction m_action;
     CXMap m_map;

@@ -18,26 +18,21 @@
 // - routes_kept_mean: the routes a successful search kept, on average;
 // - full_store_share: the share of plans whose search filled the route store.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/PngHeaderTextureFactory.h"
-#include "engine/RecordingAudioPlayer.h"
 #include "format/MapFile.h"
 #include "map/CXMap.h"
 #include "map/MapAreaAttr.h"
 #include "map/MapAttrId.h"
 #include "map/RouteStoreSlot.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -195,27 +190,11 @@ MapFileDesc StageMap(int floors, int width) {
 class RouteWorld {
 public:
     RouteWorld(int floors, int width) {
-        std::string dir = (std::filesystem::temp_directory_path() / "sidestrike-route-XXXXXX");
-        if (!mkdtemp(dir.data())) return;
-        m_dir = dir;
-        m_engine = std::make_unique<engine::Engine>(
-            engine::Size{1280, 960}, engine::FileUtils(m_dir, m_dir),
-            std::make_unique<engine::PngHeaderTextureFactory>(),
-            std::make_unique<engine::RecordingAudioPlayer>());
-        const std::vector<uint8_t> bytes = WriteMapFile(StageMap(floors, width));
-        std::ofstream out(m_dir + "/Route.xmm", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
+        m_engine.WriteAsset("Route.xmm", WriteMapFile(StageMap(floors, width)));
         m_ok = m_map.InitData("Route", nullptr, 0, nullptr, 0, nullptr, 0, nullptr,
                               SIZE_WH{1280, 960}) == 1;
     }
-    ~RouteWorld() {
-        m_map.ReleaseData();
-        m_engine.reset();
-        std::error_code ec;
-        if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
-    }
+    ~RouteWorld() { m_map.ReleaseData(); }
     RouteWorld(const RouteWorld&) = delete;
     RouteWorld& operator=(const RouteWorld&) = delete;
 
@@ -223,8 +202,8 @@ public:
     CXMap& Map() { return m_map; }
 
 private:
-    std::string m_dir;
-    std::unique_ptr<engine::Engine> m_engine;
+    testing_support::TempDir m_dir;
+    testing_support::TestEngine m_engine{{1280, 960}, m_dir.Path()};
     CXMap m_map;
     bool m_ok = false;
 };
