@@ -29,8 +29,8 @@ class CXPatternMgr;
 // on the frames' delays and switches pattern when a link of the current pattern fires on the
 // events pending in its event manager.
 //
-// The playback and event matching live here; the map physics (feet, falls, jumps, landings,
-// walls, ceilings, ledges) is added with its own source file.
+// The playback and event matching live in CXCharacter.cpp; the map physics (feet, falls, jumps,
+// landings, walls, ceilings, ledges) in CXCharacterPhysics.cpp.
 class CXCharacter {
 public:
     // Character attribute bit: the position is in screen coordinates.
@@ -145,6 +145,49 @@ public:
     const CXPatternMgr* GetPatternMgr() const { return m_staticInfo.patternMgr; }
     const CXPattern* GetPattern(int index) const;
 
+    // Physics against the map, in the step order: CheckEventWall, CheckEventFalling,
+    // CheckEventMeetCeiling (hero), ManageEvent; Unset at the very end of the step.
+    // Ground following, fall start and hanging upkeep; while airborne, the landing test.
+    void CheckEventFalling();
+    // The ground offset of point (below the land line > 0), following the land links from
+    // *attrIndex and storing the attr reached; kGroundNone or kGroundHole when there is none.
+    int CheckFeetGround(const POS_POINT* point, int* attrIndex) const;
+    static int GetYCoordInLine(float x, const POS_RECT* line);
+    void CheckEventLanding();
+    // The land attr crossed by a feet point moving from `from` to where the feet-rect corner
+    // (feetX, feetY) lies for info's position and facing, or -1; *out is how far the point ended
+    // below that line, 0 when none.
+    int CheckLanding(const S_CHARACTER_INFO* info, float* out, float feetX, float feetY,
+                     const POS_POINT* from) const;
+    // Jump rise, sideways correction of a fall into a hole, death, area index.
+    void ManageEvent();
+    void CheckEventMeetCeiling();
+    // Upkeep of the ledge held: true while the hand still holds it, else it is released.
+    bool CheckEventHang();
+    // Catches ledge when the hand is close enough on a hanging frame; true when caught.
+    bool CheckEventHang(CXMapAttr* ledge);
+    // 1 when a wall pushed the character back.
+    int CheckEventWall();
+    bool PrecheckWallEvent() const;
+    // Forward-jump decisions over a gap towards edge, distance from the gap's near end.
+    void CheckEventJumpFW(const CXMapAttr* edge, float distance);
+    void CheckEventRunJumpFW(const CXMapAttr* edge, float distance);
+    bool CheckCrashMapObj(const CXMapObj* obj) const;
+    static bool CheckCrashRectNoSwap(const POS_RECT* a, const POS_RECT* b);
+    static bool IsSharedRegion(float a1, float a2, float b1, float b2);
+    // The whole frame at the position, mirrored by the facing (edges inclusive).
+    POS_RECT GetBodyRect() const;
+    void SetOldInfo();
+    void Unset();
+    void GetFeetX(float* x1, float* x2) const;
+    float GetFrontFeetX() const;
+    // Out of the map (more than 999 above it or off a side) parks the character at y = -1000.
+    bool IsInMap();
+
+    // Ground offset sentinels of CheckFeetGround.
+    static constexpr int kGroundNone = -30000;
+    static constexpr int kGroundHole = -20000;
+
     // Map queries and drops the playback itself relies on.
     // The position lies within the map's rectangle (edges included). False without a map.
     bool IsInMapOrigin() const;
@@ -181,4 +224,23 @@ protected:
     std::unique_ptr<CXEventManager> m_eventManager;
     float m_distPassed = 0;  // the wall push of the last wall check
     int m_fallDamage = 0;
+
+private:
+    // Helpers of the physics against the map.
+    // Feet points 1 and 2 of the current frame at the current position.
+    void GetFeetPoints(POS_POINT* p1, POS_POINT* p2) const;
+    // The hand point of the current frame: attack rect (x1, y2), mirrored by the facing.
+    POS_POINT GetHandPoint() const;
+    // Lowers the character onto the land by offset c, or steps it down towards land far below.
+    void ApplyGroundRule(int c);
+    // Moves the character so that point p lies just beyond the nearer end of hole holeIndex.
+    void StepBackFromHole(const POS_POINT& p, int holeIndex);
+    // Carries on over a gap along the land link of attrIndex in the walking direction.
+    void RunOverGap(int attrIndex);
+    // Starts a fall over fallAttr (-1 for none) from the current position.
+    void BeginFall(int fallAttr);
+    // Frees the ledge held, if this character occupies it, and forgets it.
+    void ReleaseLedge();
+    // Fall damage of a landing from the fall's start y to the current y (hero and enemies).
+    void ComputeFallDamage();
 };

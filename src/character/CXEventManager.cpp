@@ -42,3 +42,32 @@ void CXEventManager::ResetCycle(int n) {
     m_data->fallStartCycle -= n;
     m_data->jumpCycle -= n;
 }
+
+namespace {
+
+// The fall curve n × (n + kFallCurveSlope) + kFallCurveStart, n steps after the fall began.
+constexpr int kFallCurveSlope = 3;
+constexpr int kFallCurveStart = 2;
+
+}  // namespace
+
+float CXEventManager::ManageEventFalling(int cycle) const {
+    // In integers, so every point of the curve is a whole number of pixels below the start.
+    const int n = cycle - m_data->fallStartCycle;
+    return m_data->fallStartY + static_cast<float>(n * (n + kFallCurveSlope) + kFallCurveStart);
+}
+
+float CXEventManager::ManageEventJumpHigh(int cycle, float y) {
+    const int step = m_data->jumpStep;
+    if (step >= 0) {
+        // A character without a jump table has nothing to rise by: its jump is over at once.
+        const float rise = m_jumpArray ? m_jumpArray[step] : 0.0f;
+        if (rise > 0) {
+            m_data->jumpStep = step + 1;
+            return -rise;
+        }
+        m_data->jumpStep = -1;
+    }
+    AddEvent4(kCharEventFallStart, y, cycle, 0);
+    return kRiseOver;
+}

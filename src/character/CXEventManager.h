@@ -35,6 +35,11 @@ public:
     uint32_t GetEventBit(uint32_t mask) const { return m_eventBit & mask; }
 
     void StartJumpUp(int cycle);
+    // The y on the fall curve at cycle.
+    float ManageEventFalling(int cycle) const;
+    // The rise of this cycle (negative), or kRiseOver after beginning the fall at y.
+    float ManageEventJumpHigh(int cycle, float y);
+    static constexpr float kRiseOver = 100.0f;
     // Shifts the stored cycles back when the world's step counter wraps.
     void ResetCycle(int n);
 
