@@ -1,24 +1,7 @@
 # The packaged assets live in ${SIDESTRIKE_ASSETS_DIR}, next to the executable.
 set(SIDESTRIKE_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
 
-find_package(PNG REQUIRED)
 find_program(LAME_EXECUTABLE lame REQUIRED)
-
-# The intro image, drawn by a small generator until the content compiler draws images.
-file(GLOB SIDESTRIKE_PLACEHOLDER_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/tools/placeholder-assets/*.cpp)
-add_executable(sidestrike-placeholder-assets ${SIDESTRIKE_PLACEHOLDER_SOURCES})
-target_include_directories(sidestrike-placeholder-assets PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(sidestrike-placeholder-assets PRIVATE sidestrike_options PNG::PNG)
-set_target_properties(sidestrike-placeholder-assets PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
-set(SIDESTRIKE_INTRO_IMAGE ${SIDESTRIKE_ASSETS_DIR}/Default~iphone.png)
-add_custom_command(
-    OUTPUT ${SIDESTRIKE_INTRO_IMAGE}
-    COMMAND sidestrike-placeholder-assets ${SIDESTRIKE_ASSETS_DIR}
-    DEPENDS sidestrike-placeholder-assets
-    COMMENT "Drawing the intro image"
-    VERBATIM)
 
 # The effects, synthesised from the sound bank's recipes.
 set(SIDESTRIKE_EFFECT_BANK ${CMAKE_SOURCE_DIR}/content/sounds/effects.json)
@@ -49,13 +32,14 @@ add_custom_command(
     COMMENT "Synthesising and encoding the music"
     VERBATIM)
 
-# Sheets, actions, pattern sets, object-type lists and maps, compiled from content/. The
-# compiler rewrites only files whose bytes change and touches the stamp last.
+# Sheets, actions, pattern sets, object-type lists, maps and the intro image, compiled from
+# content/. The compiler rewrites only files whose bytes change and touches the stamp last.
 file(GLOB_RECURSE SIDESTRIKE_CONTENT_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/content/*.json)
 set(SIDESTRIKE_CONTENT_STAMP ${SIDESTRIKE_ASSETS_DIR}/.content-stamp)
 add_custom_command(
     OUTPUT ${SIDESTRIKE_CONTENT_STAMP}
+    BYPRODUCTS ${SIDESTRIKE_ASSETS_DIR}/Default~iphone.png
     COMMAND sidestrike-content build ${CMAKE_SOURCE_DIR}/content -o ${SIDESTRIKE_ASSETS_DIR}
     DEPENDS sidestrike-content ${SIDESTRIKE_CONTENT_SOURCES}
     COMMENT "Compiling the content pack"
@@ -80,5 +64,5 @@ add_custom_command(
     VERBATIM)
 
 add_custom_target(sidestrike_assets ALL DEPENDS
-    ${SIDESTRIKE_INTRO_IMAGE} ${SIDESTRIKE_EFFECT_OUTPUTS} ${SIDESTRIKE_ASSETS_DIR}/Applause.mp3
+    ${SIDESTRIKE_EFFECT_OUTPUTS} ${SIDESTRIKE_ASSETS_DIR}/Applause.mp3
     ${SIDESTRIKE_CONTENT_STAMP} ${SIDESTRIKE_PREVIEWS})

@@ -366,7 +366,7 @@ TEST_F(MapPackTest, GameMapsPlaceTheHeroTheInterfaceAndPatrollingEnemies) {
 // Survival ends only when the hero falls, so its enemies come back; a race ends by clearing, so
 // none of its enemies comes back on its own.
 TEST_F(MapPackTest, SurvivalEnemiesComeBackAndRaceEnemiesDoNot) {
-    constexpr uint32_t kRespawn = kObjTypeAttrNoScatter | 0x00100000;
+    constexpr uint32_t kRespawn = kObjTypeAttrNoScatter | kObjTypeAttrAlwaysRespawn;
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(kPreviewMapNames[i]);
         const CXMap* map = LoadGame(i, 1);
@@ -429,6 +429,26 @@ TEST_F(MapPackTest, BackgroundMapHasMovingGroups) {
         EXPECT_GT(g.cycle, 0);
     }
     EXPECT_GT(trains, 0);
+    // The play scene sounds the rush of groups 3 and 4 when they set off: those are the trains.
+    ASSERT_GE(bg.GetCountMapObjGroup(), 5);
+    for (int i : {3, 4}) {
+        EXPECT_NE(bg.GetMapObjGroup(i)->flags & kGroupTrain, 0u) << i;
+    }
+}
+
+// The result digits are written in black, so each result map has a board behind its captions:
+// the last objects of the map-mode group stay the seven digit places.
+TEST_F(MapPackTest, ResultBoardsSitBehindTheCaptions) {
+    ASSERT_NE(LoadGame(0, 0), nullptr);
+    const CXMap& result = *m_fm.GetResultMap();
+    int boards = 0;
+    for (int i = 0; i < result.GetCountMapObj(); ++i) {
+        const CXMapObj* obj = result.GetMapObj(i);
+        if (obj->GetFrameInfo()->GetSize()->width < 500) continue;
+        ++boards;
+        EXPECT_GT(obj->GetLevel(), 0) << "drawn behind the captions";
+    }
+    EXPECT_EQ(boards, 2);  // behind STAGE CLEAR and FAILED
 }
 
 // The menu scenes find their buttons by position in the map's menu objects and interface

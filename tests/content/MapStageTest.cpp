@@ -174,6 +174,16 @@ void RegisterSymbols(content::CompileContext& context) {
     s.AddAction(move2, at);
     s.AddAction(Action("MI_TV", "MI", {{"Tv", 1}}), at);
     s.AddAction(Action("M3_Stay", "M3", {{"Bonus", 1}}), at);
+    // A sheet of two textures, and an action showing a frame of each.
+    content::SheetSymbols big = Sheet("Big", 2);
+    big.frameTextures = {0, 1};
+    s.AddSheet(big, at);
+    content::ActionSymbols poster = Action("Big_Stay", "Big", {{"Near", 1}, {"Far", 1}});
+    poster.motions[0].sheetFrames = {0};
+    poster.motions[1].sheetFrames = {1};
+    s.AddAction(poster, at);
+    s.AddSheet(Sheet("Title", 1), at);
+    s.AddAction(Action("Title", "Title", {{"Logo", 1}}), at);
     s.AddPatternSet(PatternSet("M1001", 1001, {"Idle", "Open"}), at);
     s.AddPatternSet(PatternSet("M1002", 1002, {"Swing"}), at);
     s.AddPatternSet(PatternSet("MI_TV", 9, {"Tv"}), at);
@@ -312,7 +322,8 @@ TEST_F(MapStageTest, CompiledMapLoadsInTheGameWithEveryNameResolved) {
     ASSERT_EQ(map.GetCountMapAttr(), 6);
     const int ids[] = {kMapAttrLand, kMapAttrCliff, kMapAttrHole,
                        kMapAttrWall, kMapAttrLand,  kMapAttrWall};
-    const int links[][2] = {{-1, 2}, {-1, -1}, {0, 4}, {-1, -1}, {2, -1}, {-1, -1}};
+    // The cliff point "Edge" ends "Floor", its left neighbour.
+    const int links[][2] = {{-1, 2}, {0, -1}, {0, 4}, {-1, -1}, {2, -1}, {-1, -1}};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(map.GetMapAttr(i)->GetID(), ids[i]) << i;
         EXPECT_EQ(map.GetMapAttr(i)->GetLinkAttrIndex(0), links[i][0]) << i;
@@ -610,6 +621,107 @@ TEST_F(MapStageTest, ALoneAreaNeedsNoWayIn) {
     Compile(json::parse(R"({"width": 100, "height": 100, "areas": [{"rect": [0, 0, 100, 100]}]})"),
             "Lone");
     EXPECT_TRUE(m_diagnostics.Warnings().empty());
+}
+
+// The movement climbs a cliff point facing right exactly when it has no left link, so a cliff
+// point is joined to the land line whose end it sits on, or to the neighbours its author names.
+TEST_F(MapStageTest, CliffPointsAreJoinedToTheLandTheyTop) {
+    const json source = json::parse(R"({
+      "width": 1000, "height": 1000,
+      "geometry": [
+        {"name": "Low", "kind": "Land", "from": [0, 800], "to": [400, 800]},
+        {"name": "High", "kind": "Land", "from": [400, 680], "to": [800, 680]},
+        {"kind": "Wall", "from": [0, 700], "to": [0, 800]},
+        {"kind": "Wall", "from": [400, 680], "to": [400, 800]},
+        {"kind": "Wall", "from": [800, 680], "to": [800, 800]},
+        {"name": "StepUp", "kind": "Cliff", "at": [400, 680]},
+        {"name": "Ledge", "kind": "Cliff", "at": [800, 680]},
+        {"name": "Stated", "kind": "Cliff", "at": [100, 500], "left": "High"},
+        {"name": "Floating", "kind": "Cliff", "at": [900, 300]}
+      ],
+      "triggers": [{"attributes": ["Gate"], "zone": [0, 0, 10, 10], "subject": "Nobody"}]
+    })");
+    Compile(source, "Cliffs");
+    EXPECT_EQ(m_diagnostics.Warnings(),
+              std::vector<std::string>{
+                  "content/maps/Cliffs.json: geometry[8]: warning: cliff point \"Floating\" sits "
+                  "on the end of no land line, so it is climbed facing right; give \"left\" or "
+                  "\"right\" to say where its land lies"});
+    GameResources game;
+    game.WriteOutputs(Outputs());
+    CXMap map;
+    ASSERT_EQ(game.Load(map, "Cliffs"), 1);
+    const int links[][2] = {{-1, 1}, {1, -1}, {1, -1}, {-1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(map.GetMapAttr(5 + i)->GetLinkAttrIndex(0), links[i][0]) << i;
+        EXPECT_EQ(map.GetMapAttr(5 + i)->GetLinkAttrIndex(1), links[i][1]) << i;
+    }
+    ASSERT_EQ(map.GetCountTrigger(), 1);
+    EXPECT_EQ(map.GetTrigger(0)->GetSubjectIndex(), kTriggerSubjectNobody);
+
+    json wall = source;
+    wall["geometry"][7]["left"] = "Hole";
+    wall["geometry"].push_back(
+        json::parse(R"({"name": "Hole", "kind": "Hole", "from": [800, 680], "to": [900, 680]})"));
+    EXPECT_EQ(Error(wall, "Cliffs"),
+              "content/maps/Cliffs.json: geometry[7].left: \"Hole\" is a hole; a cliff point "
+              "joins the land line whose end it sits on");
+}
+
+// The play scene draws a map's objects in batches over the texture of its first object, the
+// main menu its two layers over one texture each: a frame on another texture is never drawn.
+TEST_F(MapStageTest, WarnsWhenObjectsLeaveTheTextureTheirBatchDraws) {
+    const json oneBatch = json::parse(R"({
+      "width": 1000, "height": 1000,
+      "objects": [
+        {"name": "Crate", "action": "M1_Stay", "motion": "Stay", "at": [0, 0], "level": 5},
+        {"name": "Ground", "action": "M1_Stay", "motion": "Small", "at": [0, 0], "level": -2},
+        {"name": "Sky", "action": "M3_Stay", "motion": "Bonus", "at": [0, 0], "level": 100},
+        {"name": "Sun", "action": "M3_Stay", "motion": "Bonus", "at": [0, 0], "level": 90}
+      ]
+    })");
+    Compile(oneBatch, "Scenery");
+    EXPECT_EQ(m_diagnostics.Warnings(),
+              std::vector<std::string>{
+                  "content/maps/Scenery.json: objects[2]: warning: the game draws every map "
+                  "object of Scenery over one texture, M100.png (that of map object \"Crate\"), "
+                  "but map object \"Sky\" (and 1 more objects) shows frames on M300.png, which "
+                  "would not be drawn"});
+
+    // One sheet, but a frame on its second texture page; a pattern motion counts too.
+    Compile(json::parse(R"({
+      "width": 1000, "height": 1000,
+      "objects": [
+        {"name": "Poster", "action": "Big_Stay", "motion": "Near", "at": [0, 0],
+         "patternMotions": [{"action": "Big_Stay", "motion": "Far"}]}
+      ]
+    })"),
+            "Scenery");
+    EXPECT_EQ(m_diagnostics.Warnings(),
+              std::vector<std::string>{
+                  "content/maps/Scenery.json: objects[0]: warning: the game draws every map "
+                  "object of Scenery over one texture, Big00.png (that of map object "
+                  "\"Poster\"), but map object \"Poster\" shows frames on Big01.png, which "
+                  "would not be drawn"});
+
+    // The main menu: the logo behind, the television in front, each layer on its own texture.
+    json menu = json::parse(R"({
+      "width": 1280, "height": 720,
+      "objects": [
+        {"name": "Logo", "action": "Title", "motion": "Logo", "at": [0, 0], "level": 10},
+        {"name": "Tv", "action": "MI_TV", "motion": "Tv", "at": [0, 0], "level": -5}
+      ]
+    })");
+    Compile(menu, "MainMenu");
+    EXPECT_TRUE(m_diagnostics.Warnings().empty());
+    menu["objects"][1]["level"] = 0;
+    Compile(menu, "MainMenu");
+    EXPECT_EQ(m_diagnostics.Warnings(),
+              std::vector<std::string>{
+                  "content/maps/MainMenu.json: objects[1]: warning: the game draws the objects of "
+                  "levels 0 to 100 of MainMenu over one texture, Title00.png (that of map object "
+                  "\"Logo\"), but map object \"Tv\" shows frames on MI00.png, which would not be "
+                  "drawn"});
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ TEST_F(ObjectTypeStageTest, BadSourcesNameTheFileThePathAndTheReason) {
          file + "types[1].patternSet: pattern set \"MI_TV\" is not loaded with the maps of "
                 "Stage.xoi"},
         {"/types/1/attributes", json::array({"Fast"}),
-         file + "types[1].attributes[0]: unknown name \"Fast\" (known: Elite, NoScatter)"},
+         file + "types[1].attributes[0]: unknown name \"Fast\" (known: Elite, NoScatter, "
+                "AlwaysRespawn)"},
         {"/types/1/hitPoint", 3,
          file + "types[1].hitPoint: unknown key (known: name, kind, patternSet, "
                 "attributes, hitPoints, npcImage)"},

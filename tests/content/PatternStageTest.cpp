@@ -71,7 +71,11 @@ protected:
         diagnostics = std::make_unique<content::Diagnostics>();
         context = std::make_unique<content::CompileContext>(src, *diagnostics);
         content::Symbols& symbols = context->GetSymbols();
-        symbols.AddSheet({"S", {{"Stand", 0}, {"Step", 1}}, 2}, At());
+        content::SheetSymbols sheet;
+        sheet.name = "S";
+        sheet.frames = {{"Stand", 0}, {"Step", 1}};
+        sheet.frameCount = 2;
+        symbols.AddSheet(sheet, At());
         for (const FixtureAction& a : kActions) {
             content::ActionSymbols action;
             action.name = a.name;
@@ -81,6 +85,7 @@ protected:
                 motion.name = m.name;
                 motion.frameCount = m.frames;
                 motion.frames.insert(m.labels.begin(), m.labels.end());
+                motion.attr = m.attr;
                 action.motions.push_back(motion);
             }
             symbols.AddAction(action, At());
@@ -559,6 +564,19 @@ TEST_F(PatternStageTest, BadSourcesNameFileAndPath) {
          "patterns.Idle.madeRoutes[0].route: no made attack route named \"Rsh\" in pattern set "
          "Hero",
          R"("madeAttackRoutes": {"Rush": {"cycle": 1}},)"},
+        // The game would log "Error Set Attack Motion Fail!" and refuse the set.
+        {R"("Idle": {"links": [{"target": "Idle"}], "madeRoutes": [{"route": "Rush", "link": "Idle"}]})",
+         "madeAttackRoutes.Rush: made attack route Rush attacks in pattern Idle, whose motion "
+         "Idle of action HeroMove is no attack motion (it has none of WallSound, AttackB, "
+         "AttackC, AttackBackward, WallFront), so the game would refuse the pattern set",
+         R"("madeAttackRoutes": {"Rush": {"cycle": 1}},)"},
+        {R"("Idle": {"links": [{"target": "Idle"}, {"target": "Kick"}],
+                     "madeRoutes": [{"route": "Rush", "link": "Kick"}]},
+            "Kick": {"action": "HeroFight", "links": [{"target": "Idle"}]})",
+         "madeAttackRoutes.Rush.attackPattern: made attack route Rush attacks in pattern Idle, "
+         "whose motion Idle of action HeroMove is no attack motion (it has none of WallSound, "
+         "AttackB, AttackC, AttackBackward, WallFront), so the game would refuse the pattern set",
+         R"("madeAttackRoutes": {"Rush": {"cycle": 1, "attackPattern": "Idle"}},)"},
         {R"("Idle": {"links": [{"target": "Idle"}]})", "sheet: no sheet named \"T\"",
          R"("sheet": "T",)"},
         {R"("Idle": {"links": [{"target": "Idle", "action": "HeroFight"}]})",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
@@ -225,6 +226,12 @@ MotionDesc ReadMotion(const JsonCursor& source, const SheetSymbols& sheet, Diagn
             }
         }
         out.frames.push_back(f);
+    }
+    for (const MotionFrameDesc& f : out.frames)
+        symbols->sheetFrames.push_back(f.frameIndex);
+    for (const MotionFrameDesc& f : out.frames) {
+        if (f.optionFlags & kFrameOptionSecondary)
+            symbols->sheetFrames.push_back(std::abs(f.frameIndex2));
     }
     symbols->frameCount = static_cast<int>(out.frames.size());
     symbols->attr = out.attr;

@@ -1,10 +1,14 @@
 #include "content/compiler/MapStageCompiler.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "content/Json.h"
 #include "content/compiler/PatternStageEvents.h"
+#include "data/ResourceSetNames.h"
 #include "map/MapAreaAttr.h"
 #include "map/MapAttrId.h"
 #include "map/MapObjGroupFlag.h"
@@ -16,10 +20,6 @@ namespace content {
 namespace {
 
 constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
-// Any subject below kTriggerSubjectEnemies lets nobody fire the trigger; such triggers are
-// turned on only through a chain or by the stage rules.
-constexpr int32_t kSubjectNobody = -5;
-
 const char* AttrKindWords(uint32_t id) {
     switch (id) {
         case kMapAttrLand:
@@ -55,7 +55,7 @@ int32_t ReadSubject(const JsonCursor& at) {
     if (name == "Anyone") return kTriggerSubjectAnyone;
     if (name == "Hero") return kTriggerSubjectHero;
     if (name == "Enemies") return kTriggerSubjectEnemies;
-    if (name == "Nobody") return kSubjectNobody;
+    if (name == "Nobody") return kTriggerSubjectNobody;
     at.Fail(
         "expected Anyone, Hero, Enemies or Nobody (a placement is named with "
         "\"subjectPlacement\")");
@@ -92,6 +92,7 @@ void MapStageCompiler::Compile() {
     ReadTriggers();
     WarnAboutUnreachedAreas();
     WarnAboutOpenLandEnds();
+    WarnAboutTextures();
     AddOutputs();
 }
 
@@ -157,7 +158,7 @@ void MapStageCompiler::ReadGeometry() {
         MapAttrDesc a;
         a.id = ReadAttrKind(g["kind"]);
         if (a.id == kMapAttrCliff) {
-            g.AllowOnly({"name", "kind", "at"});
+            g.AllowOnly({"name", "kind", "at", "left", "right"});
             const SourcePoint p = ReadPoint(g["at"]);
             a.x1 = p.x;
             a.y1 = p.y;
@@ -194,6 +195,10 @@ void MapStageCompiler::ReadGeometry() {
             const int target = m_geometryNames.Find(*at);
             if (static_cast<size_t>(target) == i) at->Fail("cannot be its own neighbour");
             const uint32_t id = m_map.attrs[static_cast<size_t>(target)].id;
+            if (m_map.attrs[i].id == kMapAttrCliff && id != kMapAttrLand) {
+                at->Fail(m_geometryNames.Label(target) + " is a " + AttrKindWords(id) +
+                         "; a cliff point joins the land line whose end it sits on");
+            }
             if (!JoinsLandChain(id)) {
                 at->Fail(m_geometryNames.Label(target) + " is a " + AttrKindWords(id) +
                          "; only land lines and holes join a land chain");
@@ -202,6 +207,34 @@ void MapStageCompiler::ReadGeometry() {
                 std::string(side) == "left" ? m_map.attrs[i].link0 : m_map.attrs[i].link1;
             link = target;
         }
+        if (m_map.attrs[i].id == kMapAttrCliff && !elements[i].Has("left") &&
+            !elements[i].Has("right")) {
+            LinkCliffToItsLand(static_cast<int>(i));
+        }
+    }
+}
+
+// The movement climbs a cliff point facing right when it has no left link, so the link must
+// say on which side the land lies: a land line ending at the point is its left neighbour, one
+// starting there its right neighbour.
+void MapStageCompiler::LinkCliffToItsLand(int index) {
+    MapAttrDesc& cliff = m_map.attrs[static_cast<size_t>(index)];
+    for (size_t k = 0; k < m_map.attrs.size(); ++k) {
+        const MapAttrDesc& land = m_map.attrs[k];
+        if (land.id != kMapAttrLand) continue;
+        if (cliff.link0 < 0 && land.x2 == cliff.x1 && land.y2 == cliff.y1) {
+            cliff.link0 = static_cast<int32_t>(k);
+        }
+        if (cliff.link1 < 0 && land.x1 == cliff.x1 && land.y1 == cliff.y1) {
+            cliff.link1 = static_cast<int32_t>(k);
+        }
+    }
+    if (cliff.link0 < 0 && cliff.link1 < 0) {
+        m_context.GetDiagnostics().Warn(
+            m_root.File(), "geometry[" + std::to_string(index) + "]",
+            "cliff point " + m_geometryNames.Label(index) +
+                " sits on the end of no land line, so it is climbed facing right; give "
+                "\"left\" or \"right\" to say where its land lies");
     }
 }
 
@@ -275,6 +308,23 @@ void MapStageCompiler::ReadObjects() {
         obj.actionIndex = LocalAction(o["action"]);
         const std::string action = o["action"].Name();
         obj.motionIndex = symbols.Motion(action, o["motion"].Name(), o["motion"]);
+        std::vector<std::string> textures;
+        const auto addTextures = [&symbols, &textures](const JsonCursor& actionAt, int motion) {
+            const ActionSymbols& a = symbols.Action(actionAt.Name(), actionAt);
+            const SheetSymbols& sheet = symbols.Sheet(a.sheet, actionAt);
+            const MotionSymbols& m = a.motions[static_cast<size_t>(motion)];
+            std::vector<int> frames = m.sheetFrames;
+            if (frames.empty()) frames.push_back(0);
+            for (int frame : frames) {
+                char suffix[16];
+                std::snprintf(suffix, sizeof suffix, "%02d.png", sheet.TextureOf(frame));
+                const std::string texture = sheet.name + suffix;
+                if (std::find(textures.begin(), textures.end(), texture) == textures.end()) {
+                    textures.push_back(texture);
+                }
+            }
+        };
+        addTextures(o["action"], obj.motionIndex);
         const SourcePoint p = ReadPoint(o["at"]);
         obj.x = p.x;
         obj.y = p.y;
@@ -318,6 +368,7 @@ void MapStageCompiler::ReadObjects() {
                 entry.actionIndex = LocalAction(m["action"]);
                 const std::string mAction = m["action"].Name();
                 entry.motionIndex = symbols.Motion(mAction, m["motion"].Name(), m["motion"]);
+                addTextures(m["action"], entry.motionIndex);
                 const MotionSymbols& motion = symbols.Action(mAction, m["action"])
                                                   .motions[static_cast<size_t>(entry.motionIndex)];
                 if (auto start = m.Optional("startFrame")) {
@@ -368,6 +419,7 @@ void MapStageCompiler::ReadObjects() {
             }
         }
         m_eventPatternNames.push_back(std::move(patternNames));
+        m_objectTextures.push_back(std::move(textures));
         m_map.objects.push_back(std::move(obj));
     }
 }
@@ -596,6 +648,64 @@ void MapStageCompiler::WarnAboutOpenLandEnds() {
                 (leftOpen && rightOpen ? " meet" : " meets") +
                 " no neighbour, wall or hole, so the walkable edge there is unknown");
     }
+}
+
+void MapStageCompiler::WarnAboutTextures() {
+    if (m_mapName == kMenuMapNames[0]) {
+        WarnAboutBatch(0, kMapObjMaxLevel, "the objects of levels 0 to 100");
+        WarnAboutBatch(kMapObjMinLevel, -1, "the objects of levels -100 to -1");
+        return;
+    }
+    if (std::find(std::begin(kMenuMapNames), std::end(kMenuMapNames),
+                  std::string_view(m_mapName)) != std::end(kMenuMapNames)) {
+        // The select screens make one batch per texture, and no more than this.
+        constexpr size_t kMostBatches = 3;
+        std::vector<std::string> seen;
+        for (size_t i = 0; i < m_objectTextures.size(); ++i) {
+            const std::string& texture = m_objectTextures[i].front();
+            if (std::find(seen.begin(), seen.end(), texture) != seen.end()) continue;
+            seen.push_back(texture);
+            if (seen.size() <= kMostBatches) continue;
+            m_context.GetDiagnostics().Warn(
+                m_root.File(), "objects[" + std::to_string(i) + "]",
+                "map object " + m_objectNames.Label(static_cast<int>(i)) + " starts on " + texture +
+                    ", a fourth texture; the select screens draw map objects from at " +
+                    "most three");
+            return;
+        }
+        return;
+    }
+    WarnAboutBatch(kMapObjMinLevel, kMapObjMaxLevel, "every map object");
+}
+
+void MapStageCompiler::WarnAboutBatch(int minLevel, int maxLevel, const std::string& what) {
+    std::string batch;
+    int first = -1;
+    std::vector<int> strays;
+    for (size_t i = 0; i < m_objectTextures.size(); ++i) {
+        const int level = m_map.objects[i].level;
+        if (level < minLevel || level > maxLevel) continue;
+        const std::vector<std::string>& textures = m_objectTextures[i];
+        if (batch.empty()) {
+            batch = textures.front();
+            first = static_cast<int>(i);
+        }
+        if (textures.size() > 1 || textures.front() != batch) strays.push_back(static_cast<int>(i));
+    }
+    if (strays.empty()) return;
+    const int stray = strays.front();
+    std::string others;
+    for (const std::string& t : m_objectTextures[static_cast<size_t>(stray)]) {
+        if (t != batch) others += (others.empty() ? "" : ", ") + t;
+    }
+    const std::string more =
+        strays.size() > 1 ? " (and " + std::to_string(strays.size() - 1) + " more objects)" : "";
+    m_context.GetDiagnostics().Warn(m_root.File(), "objects[" + std::to_string(stray) + "]",
+                                    "the game draws " + what + " of " + m_mapName +
+                                        " over one texture, " + batch + " (that of map object " +
+                                        m_objectNames.Label(first) + "), but map object " +
+                                        m_objectNames.Label(stray) + more + " shows frames on " +
+                                        others + ", which would not be drawn");
 }
 
 void MapStageCompiler::AddOutputs() {

@@ -29,6 +29,7 @@ private:
     void CollectNames();
     void ReadObjectTypeList();
     void ReadGeometry();
+    void LinkCliffToItsLand(int index);
     void ReadAreas();
     void ReadObjects();
     void ReadGroups();
@@ -38,6 +39,9 @@ private:
     void ReadTriggers();
     void WarnAboutUnreachedAreas();
     void WarnAboutOpenLandEnds();
+    void WarnAboutTextures();
+    // One drawing batch: the objects of a level range, drawn over the texture of the first.
+    void WarnAboutBatch(int minLevel, int maxLevel, const std::string& what);
     void AddOutputs();
 
     // The index of the action in the map's own action list, added on first use together with
@@ -62,6 +66,9 @@ private:
     NameIndex m_triggerNames{"trigger"};
     // Per map object: its event patterns by name.
     std::vector<std::map<std::string, int>> m_eventPatternNames;
+    // Per map object: the textures ("M100.png") of the frames its motions show, first frame's
+    // first.
+    std::vector<std::vector<std::string>> m_objectTextures;
     std::map<std::string, int> m_localSheets;
     std::map<std::string, int> m_localActions;
 

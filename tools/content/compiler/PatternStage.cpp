@@ -21,6 +21,7 @@
 #include "resource/AvoidRouteAttr.h"
 #include "resource/LinkAddOption.h"
 #include "resource/LinkTermsAttr.h"
+#include "resource/MotionAttr.h"
 #include "resource/PatternAttr.h"
 #include "resource/PatternEventMask.h"
 
@@ -37,6 +38,16 @@ std::string Str(int64_t v) {
 
 std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
+}
+
+// "WallSound, AttackB, …": the motion bits of which an attack motion has at least one.
+std::string AttackMotionBitNames() {
+    std::string names;
+    for (const NamedBit& bit : kMotionAttrNames) {
+        if ((bit.bit & kMotionAttrAttackMask) == 0) continue;
+        names += (names.empty() ? "" : ", ") + std::string(bit.name);
+    }
+    return names;
 }
 
 std::string Frames(int first, int last) {
@@ -789,6 +800,15 @@ private:
         const auto attackAt = at.Optional("attackPattern");
         d.attackPatternIndex = attackAt ? FindPattern(*attackAt) : chain.arrival;
         const MotionRef& motion = m_patterns[static_cast<size_t>(d.attackPatternIndex)].motion;
+        // The game takes a made route's attack motion from its attack pattern and refuses the
+        // whole set when that motion is no attack.
+        if ((motion.Get().attr & kMotionAttrAttackMask) == 0) {
+            (attackAt ? *attackAt : at)
+                .Fail("made attack route " + route.name + " attacks in pattern " +
+                      m_patterns[static_cast<size_t>(d.attackPatternIndex)].name + ", whose " +
+                      motion.Describe() + " is no attack motion (it has none of " +
+                      AttackMotionBitNames() + "), so the game would refuse the pattern set");
+        }
         d.cycleToAttack = at["cycle"].Int(0, kMaxInt);
         if (auto frame = at.Optional("attackFrame"))
             d.attackMotionFrameIndex = Frame(*frame, motion);

@@ -360,6 +360,7 @@ void CompileSheet(CompileContext& context, const fs::path& file) {
         f.crashCellHeight = g.crashCellHeight;
         f.crashRows = g.crashRows;
         desc.frames.push_back(std::move(f));
+        symbols.frameTextures.push_back(at.page);
     }
 
     context.GetSymbols().AddSheet(std::move(symbols), root);

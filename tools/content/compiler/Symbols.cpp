@@ -23,6 +23,11 @@ const typename Map::mapped_type& FindNamed(const Map& map, const std::string& ki
 
 }  // namespace
 
+int SheetSymbols::TextureOf(int frame) const {
+    const size_t at = static_cast<size_t>(frame);
+    return frame >= 0 && at < frameTextures.size() ? frameTextures[at] : 0;
+}
+
 int ActionSymbols::FindMotion(const std::string& motion) const {
     for (size_t i = 0; i < motions.size(); ++i) {
         if (motions[i].name == motion) return static_cast<int>(i);

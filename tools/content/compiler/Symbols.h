@@ -16,6 +16,10 @@ struct SheetSymbols {
     std::string name;                   // the sheet name stored in the .anf
     std::map<std::string, int> frames;  // frame name → index
     int frameCount = 0;
+    // The texture page each frame is packed on, by frame index; empty when unknown (symbols a
+    // test registers by hand), in which case every frame counts as on texture 0.
+    std::vector<int> frameTextures;
+    int TextureOf(int frame) const;
 };
 
 struct MotionSymbols {
@@ -23,6 +27,8 @@ struct MotionSymbols {
     int frameCount = 0;
     std::map<std::string, int> frames;  // optional frame labels → index in the motion
     uint32_t attr = 0;                  // the motion attribute word
+    // The sheet frames it shows: each motion frame's primary frame, then any secondary ones.
+    std::vector<int> sheetFrames;
 };
 
 struct ActionSymbols {

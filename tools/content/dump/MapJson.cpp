@@ -85,7 +85,7 @@ OrderedJson PointsToJson(const std::vector<MapPointDesc>& points) {
 // only named value is the firer.
 OrderedJson TriggerPartyToJson(int32_t index, bool subject) {
     const bool named = subject ? (index == kTriggerSubjectAnyone || index == kTriggerSubjectHero ||
-                                  index == kTriggerSubjectEnemies)
+                                  index == kTriggerSubjectEnemies || index == kTriggerSubjectNobody)
                                : index == kTriggerObjectFirer;
     return named ? ValueToJson(index, kMapTriggerSubjectNames) : OrderedJson(index);
 }
