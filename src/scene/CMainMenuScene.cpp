@@ -1,5 +1,85 @@
 #include "scene/CMainMenuScene.h"
 
+#include <algorithm>
+
+#include "app/CXUtilForHW.h"
+#include "app/GameRandom.h"
+#include "app/Globals.h"
+#include "character/CXCharacter.h"
+#include "combat/CXFighterCharacter.h"
+#include "data/CXFileManager.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/Touch.h"
+#include "map/CXMap.h"
+#include "map/CXMapObj.h"
+#include "resource/CXFrameInfo.h"
+#include "resource/CXMotionFrame.h"
+#include "resource/MotionFrameAttr.h"
+#include "scene/CSelectMapScene.h"
+#include "scene/CSelectStageScene.h"
+#include "world/CXMenuObj.h"
+#include "world/CXWorldMainMenu.h"
+#include "world/MenuEvent.h"
+
+namespace {
+
+constexpr float kFadeToSelectSeconds = 0.4f;
+// The back batch holds the scenery behind the figures, the front batch what stands before them.
+constexpr char kBackLevelMin = 0;
+constexpr char kBackLevelMax = 100;
+constexpr char kFrontLevelMin = -100;
+constexpr char kFrontLevelMax = -1;
+constexpr int kBackBatchZ = -100;
+constexpr int kFrontBatchZ = 100;
+constexpr int kFighterZ = 0;
+constexpr int kMenuObjZ = 1;
+constexpr size_t kBatchCapacity = 29;
+// Menu objects are drawn stretched, and their touch areas are widened to match.
+constexpr float kMenuObjScaleX = 5.0f;
+constexpr float kMenuObjScaleY = 2.0f;
+// The warm-up runs (random % kWarmUpChoices) * kWarmUpStride + kWarmUpMin steps: 33 … 700.
+constexpr int kWarmUpChoices = 30;
+constexpr int kWarmUpStride = 23;
+constexpr int kWarmUpMin = 33;
+// A map object's batch sprite is found by this multiple of its index.
+constexpr int kMapObjTagStride = 2;
+constexpr const char* kRunningKey = "Running";
+
+bool InLevelRange(const CXMapObj* obj, char minLevel, char maxLevel) {
+    return obj->GetLevel() >= minLevel && obj->GetLevel() <= maxLevel;
+}
+
+bool IsHidden(const CXMotionFrame* frame) {
+    return frame && frame->GetAttr(kFrameAttrInvisible);
+}
+
+int Facing(float direction) {
+    return direction < 0 ? -1 : 1;
+}
+
+// The texture of the first map object of the level range, or none.
+std::shared_ptr<engine::Texture> FirstTexture(const CXMap* map, char minLevel, char maxLevel) {
+    for (int i = 0; i < map->GetCountMapObj(); ++i) {
+        const CXMapObj* obj = map->GetMapObj(i);
+        if (InLevelRange(obj, minLevel, maxLevel) && obj->GetFrameInfo())
+            return obj->GetFrameInfo()->GetTexture();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CMainMenuScene::CMainMenuScene() = default;
+
+CMainMenuScene::~CMainMenuScene() {
+    // The world refers to the characters, so it goes first.
+    ReleaseCharacters();
+}
+
 std::unique_ptr<engine::Scene> CMainMenuScene::CreateScene() {
     auto scene = std::make_unique<engine::Scene>();
     scene->SetName("CMainMenuScene");
@@ -10,5 +90,337 @@ std::unique_ptr<engine::Scene> CMainMenuScene::CreateScene() {
 }
 
 bool CMainMenuScene::Init() {
-    return engine::Layer::Init();
+    if (!engine::Layer::Init()) return false;
+    // Touches of the previous scene must never reach this one.
+    engine::Engine::Get()->GetDirector().GetTouchDispatcher().RemoveAllListeners();
+    AddTouchListener({[this](const engine::TouchList& t) { TouchesBegan(t); },
+                      [this](const engine::TouchList& t) { TouchesMoved(t); },
+                      [this](const engine::TouchList& t) { TouchesEnded(t); },
+                      [this](const engine::TouchList& t) { TouchesCancelled(t); }});
+
+    if (!gpFileManager || !gpUtilForHW) return false;
+    if (gpFileManager->LoadObject() != 1) return false;
+    gpFileManager->SetMapIndexToLoad(0);
+    if (gpFileManager->LoadObjOnlyMenu() != 1) return false;
+    if (!InitData()) {
+        engine::Log::Write("CMainMenuScene: the menu world cannot be set up");
+        return false;
+    }
+    return true;
+}
+
+bool CMainMenuScene::InitData() {
+    CXMap* map = gpFileManager->GetCurMapMenu();
+    if (!map) return false;
+    m_world = std::make_unique<CXWorldMainMenu>();
+    gpUtilForHW->SetMapSize(map->GetWidth(), map->GetHeight());
+    SIZE_WH* screen = gpUtilForHW->GetScrSizePixel();
+    m_world->InitMap(map, screen);
+
+    const int menuCount = map->GetCountMenuObj();
+    const int interfaceCount = map->GetCountInterfaceObj();
+    const int fighterCount = map->GetCountObjInMap() - interfaceCount - menuCount;
+    if (fighterCount < 0) return false;
+    for (int i = 0; i < fighterCount; ++i) {
+        m_fighters.push_back(std::make_unique<CXFighterCharacter>());
+        m_fighterPtrs.push_back(m_fighters.back().get());
+    }
+    for (int i = 0; i < interfaceCount; ++i) {
+        m_interfaceChars.push_back(std::make_unique<CXCharacter>());
+        m_interfaceCharPtrs.push_back(m_interfaceChars.back().get());
+    }
+    for (int i = 0; i < menuCount; ++i) {
+        m_menuObjs.push_back(std::make_unique<CXMenuObj>());
+        m_menuObjPtrs.push_back(m_menuObjs.back().get());
+    }
+    // The common sets first, then the menu sets: a code both have is the common one.
+    std::vector<CXPatternMgr*> common(
+        gpFileManager->GetPatternMgrPP(),
+        gpFileManager->GetPatternMgrPP() + gpFileManager->GetCountPatternMgr());
+    std::vector<CXPatternMgr*> menuSets(
+        gpFileManager->GetPatternMgrPPMenu(),
+        gpFileManager->GetPatternMgrPPMenu() + gpFileManager->GetCountPatternMgrMenu());
+    if (!m_world->InitCharacter(m_fighterPtrs.data(), fighterCount, m_interfaceCharPtrs.data(),
+                                interfaceCount, m_menuObjPtrs.data(), menuCount, common.data(),
+                                static_cast<int>(common.size()), menuSets.data(),
+                                static_cast<int>(menuSets.size()), false))
+        return false;
+    // The two buttons are menu objects 0 and 1; a map without them cannot leave the menu.
+    if (menuCount < kButtonCount) return false;
+    SetButtonPos();
+    m_world->InitObjColor(CXWorld::kMenuFigureGrey, CXWorld::kMenuFigureGrey,
+                          CXWorld::kMenuFigureGrey);
+
+    const float mapWidth = map->GetWidth();
+    const float mapHeight = map->GetHeight();
+    m_scale = std::min(screen->width / mapWidth, screen->height / mapHeight);
+    const POS_POINT centre{mapWidth / 2, mapHeight / 2};
+    gpUtilForHW->SetMapOriginInit(&centre, 1);
+
+    // Start somewhere into the parade, not with the line at its starting places.
+    m_stepCounter = 1;
+    const int warmUp = (GameRandom::Rand() % kWarmUpChoices) * kWarmUpStride + kWarmUpMin;
+    for (int i = 0; i < warmUp; ++i) {
+        m_world->SetObjectForMainMenu(m_stepCounter);
+        StepCounterWrap();
+        ++m_stepCounter;
+    }
+    return true;
+}
+
+void CMainMenuScene::SetButtonPos() {
+    m_buttonRect[0] = m_world->GetPosRectObjGoStageButton();
+    m_buttonRect[1] = m_world->GetPosRectObjGoScoreGameButton();
+    // Widened about the centre to the size the button is drawn at.
+    for (POS_RECT& r : m_buttonRect) {
+        const float w = r.x2 - r.x1;
+        const float h = r.y2 - r.y1;
+        r.x1 -= w * (kMenuObjScaleX - 1) / 2;
+        r.x2 += w * (kMenuObjScaleX - 1) / 2;
+        r.y1 -= h * (kMenuObjScaleY - 1) / 2;
+        r.y2 += h * (kMenuObjScaleY - 1) / 2;
+    }
+}
+
+void CMainMenuScene::OnEnter() {
+    engine::Layer::OnEnter();
+    const CXMap* map = gpFileManager->GetCurMapMenu();
+    if (std::shared_ptr<engine::Texture> back = FirstTexture(map, kBackLevelMin, kBackLevelMax)) {
+        m_backBatch =
+            AddChild(std::make_unique<engine::SpriteBatchNode>(back, kBatchCapacity), kBackBatchZ);
+        InitSetMapObject(kBackLevelMin, kBackLevelMax, m_scale, m_backBatch);
+    }
+    if (std::shared_ptr<engine::Texture> front =
+            FirstTexture(map, kFrontLevelMin, kFrontLevelMax)) {
+        m_frontBatch = AddChild(std::make_unique<engine::SpriteBatchNode>(front, kBatchCapacity),
+                                kFrontBatchZ);
+        InitSetMapObject(kFrontLevelMin, kFrontLevelMax, m_scale, m_frontBatch);
+    }
+    m_frameSpriteCount = 0;
+    Schedule(kRunningKey, [this](float dt) { Running(dt); });
+}
+
+void CMainMenuScene::OnExit() {
+    Unschedule(kRunningKey);
+    if (m_backBatch) m_backBatch->RemoveAllChildren(true);
+    if (m_frontBatch) m_frontBatch->RemoveAllChildren(true);
+    RemoveAllChildren(true);
+    m_backBatch = nullptr;
+    m_frontBatch = nullptr;
+    m_frameSpriteCount = 0;
+    ReleaseCharacters();
+    engine::Layer::OnExit();
+}
+
+void CMainMenuScene::ReleaseCharacters() {
+    m_world.reset();
+    m_fighterPtrs.clear();
+    m_fighters.clear();
+    m_menuObjPtrs.clear();
+    m_menuObjs.clear();
+    m_interfaceCharPtrs.clear();
+    m_interfaceChars.clear();
+}
+
+void CMainMenuScene::StepCounterWrap() {
+    if (m_stepCounter < CXWorld::kCycleWrap) return;
+    m_stepCounter = 0;
+    m_world->ResetObjCycle();
+}
+
+void CMainMenuScene::Running(float) {
+    if (!m_world) return;
+    // A switch that cannot happen yet keeps the request, and it is tried again next frame.
+    if (m_request == kRequestGoStage) {
+        GoToMenuSelStage();
+        return;
+    }
+    if (m_request == kRequestGoMap) {
+        GoToMenuSelMap();
+        return;
+    }
+    m_world->SetObjectForMainMenu(m_stepCounter);
+
+    for (int tag = 0; tag < m_frameSpriteCount; ++tag)
+        RemoveChildByTag(tag, true);
+    m_frameSpriteCount = 0;
+
+    SetMapObject(kBackLevelMin, kBackLevelMax, m_scale, m_backBatch);
+    SetObject(m_scale);
+    SetInterface();
+    SetMenu(m_scale);
+    SetMapObject(kFrontLevelMin, kFrontLevelMax, m_scale, m_frontBatch);
+
+    StepCounterWrap();
+    ++m_stepCounter;
+}
+
+void CMainMenuScene::AddFrameSprite(std::unique_ptr<engine::Node> sprite, int z) {
+    AddChild(std::move(sprite), z, m_frameSpriteCount);
+    ++m_frameSpriteCount;
+}
+
+void CMainMenuScene::InitSetMapObject(char minLevel, char maxLevel, float s,
+                                      engine::SpriteBatchNode* batch) {
+    if (!batch) return;
+    const CXMap* map = gpFileManager->GetCurMapMenu();
+    for (int i = 0; i < map->GetCountMapObj(); ++i) {
+        const CXMapObj* obj = map->GetMapObj(i);
+        if (!InLevelRange(obj, minLevel, maxLevel) || !obj->GetFrameInfo()) continue;
+        // Placed at once, so the frame drawn before the first step already shows the scenery.
+        // Higher levels lie further back inside the batch too. A sprite of another texture is
+        // refused by the batch and simply not drawn.
+        if (auto* sprite = batch->AddChild(obj->GetFrameInfo()->CreateSprite(), -obj->GetLevel(),
+                                           kMapObjTagStride * i))
+            PlaceMapObjSprite(obj, sprite, s);
+    }
+}
+
+void CMainMenuScene::SetMapObject(char minLevel, char maxLevel, float s,
+                                  engine::SpriteBatchNode* batch) {
+    CXMap* map = gpFileManager->GetCurMapMenu();
+    for (int i = 0; i < map->GetCountMapObj(); ++i) {
+        CXMapObj* obj = map->GetMapObj(i);
+        if (!InLevelRange(obj, minLevel, maxLevel)) continue;
+        obj->SetNext();
+        if (obj->IsCharCrashEvent()) {
+            for (CXFighterCharacter* fighter : m_fighterPtrs) {
+                const S_CHARACTER_INFO* info = fighter->GetCharacterInfo();
+                if (info->frameInfo)
+                    obj->CheckMapObjCharCrashEvent(&info->pos, info->frameInfo->GetFrameInfo());
+            }
+        }
+        if (!batch) continue;
+        if (auto* sprite = static_cast<engine::Sprite*>(batch->GetChildByTag(kMapObjTagStride * i)))
+            PlaceMapObjSprite(obj, sprite, s);
+    }
+}
+
+void CMainMenuScene::PlaceMapObjSprite(const CXMapObj* obj, engine::Sprite* sprite, float s) const {
+    const CXFrameInfo* frame = obj->GetFrameInfo();
+    if (!frame) return;
+    const POS_POINT p{obj->GetPos()->x + obj->GetCurMove()->x,
+                      obj->GetPos()->y + obj->GetCurMove()->y};
+    POS_POINT screen;
+    const float scroll = obj->GetScrollValue();
+    if (scroll == 1)
+        gpUtilForHW->GetScreenPos(&screen, &p, frame, s);
+    else if (scroll == 0)
+        gpUtilForHW->GetScreenPosAdoptZeroScroll(&screen, &p, frame, s);
+    else
+        gpUtilForHW->GetScreenPosAdoptScroll(&screen, &p, frame, scroll, s);
+    frame->SetSpriteTextureRect(sprite, false);
+    sprite->SetPosition(screen.x, screen.y);
+    sprite->SetFlippedX(obj->GetFlipX() < 0);
+    sprite->SetRotation(obj->GetRotation());
+    sprite->SetScaleX(obj->GetScaleX() * s);
+    sprite->SetScaleY(obj->GetScaleY() * s);
+    sprite->SetVisible(!IsHidden(obj->GetCurMotionFrame()));
+}
+
+void CMainMenuScene::SetObject(float s) {
+    for (CXFighterCharacter* fighter : m_fighterPtrs) {
+        const S_CHARACTER_INFO* info = fighter->GetCharacterInfo();
+        if (!info->frameInfo || IsHidden(info->motionFrame)) continue;
+        const int facing = Facing(info->direction);
+        POS_POINT screen;
+        gpUtilForHW->GetScreenPos(&screen, info->pos, info->frameInfo, facing, s);
+        std::unique_ptr<engine::Sprite> sprite = info->frameInfo->CreateSprite();
+        sprite->SetFlippedX(facing < 0);
+        sprite->SetPosition(screen.x, screen.y);
+        const S_CHARACTER_INFO_PRIVATE* priv = fighter->GetCharacterInfoPrivate();
+        sprite->SetColor({priv->colorR, priv->colorG, priv->colorB});
+        sprite->SetScale(s);
+        AddFrameSprite(std::move(sprite), kFighterZ);
+    }
+}
+
+void CMainMenuScene::SetInterface() {
+    // The main-menu map has no interface objects worth drawing; they only exist for the world.
+}
+
+void CMainMenuScene::SetMenu(float s) {
+    for (CXMenuObj* menu : m_menuObjPtrs) {
+        const S_CHARACTER_INFO* info = menu->GetCharacterInfo();
+        if (!info->frameInfo || IsHidden(info->motionFrame)) continue;
+        const int facing = Facing(info->direction);
+        POS_POINT screen;
+        if (menu->GetAttr(CXCharacter::kAttrScreenFixed))
+            gpUtilForHW->GetScreenPosWithScreenPos(&screen, info->pos, info->frameInfo, facing);
+        else
+            gpUtilForHW->GetScreenPos(&screen, info->pos, info->frameInfo, facing, s);
+        std::unique_ptr<engine::Sprite> sprite = info->frameInfo->CreateSprite();
+        sprite->SetPosition(screen.x, screen.y);
+        sprite->SetScaleX(kMenuObjScaleX * s);
+        sprite->SetScaleY(kMenuObjScaleY * s);
+        sprite->SetFlippedX(facing < 0);
+        AddFrameSprite(std::move(sprite), kMenuObjZ);
+    }
+}
+
+void CMainMenuScene::GoToMenuSelStage() {
+    if (gpFileManager->LoadStageClearInfo() != 1) return;
+    std::unique_ptr<engine::Scene> next = CSelectStageScene::CreateScene();
+    if (!next) return;
+    Unschedule(kRunningKey);
+    engine::Engine::Get()->GetDirector().ReplaceScene(std::move(next), kFadeToSelectSeconds);
+}
+
+void CMainMenuScene::GoToMenuSelMap() {
+    if (gpFileManager->LoadMapRecordInfo() != 1) return;
+    std::unique_ptr<engine::Scene> next = CSelectMapScene::CreateScene();
+    if (!next) return;
+    Unschedule(kRunningKey);
+    engine::Engine::Get()->GetDirector().ReplaceScene(std::move(next), kFadeToSelectSeconds);
+}
+
+bool CMainMenuScene::IsInButton(int button, const engine::Touch* touch) const {
+    const POS_POINT p = gpUtilForHW->GetMapPos(touch->location.x, touch->location.y, m_scale);
+    return CXUtilForHW::isPointInRect(&p, &m_buttonRect[button]);
+}
+
+void CMainMenuScene::TouchesBegan(const engine::TouchList& touches) {
+    if (!m_world) return;
+    for (const engine::Touch* touch : touches) {
+        for (int k = 0; k < kButtonCount; ++k) {
+            if (m_buttonTouch[k] || !IsInButton(k, touch)) continue;
+            m_buttonTouch[k] = touch;
+            m_world->SetEventMenu(kMenuEventLit, k);
+            break;
+        }
+    }
+}
+
+void CMainMenuScene::TouchesMoved(const engine::TouchList& touches) {
+    if (!m_world) return;
+    for (const engine::Touch* touch : touches) {
+        for (int k = 0; k < kButtonCount; ++k) {
+            if (m_buttonTouch[k] != touch) continue;
+            m_world->SetEventMenu(IsInButton(k, touch) ? kMenuEventLit : kMenuEventStop, k);
+        }
+    }
+}
+
+void CMainMenuScene::TouchesEnded(const engine::TouchList& touches) {
+    if (!m_world) return;
+    for (const engine::Touch* touch : touches) {
+        for (int k = 0; k < kButtonCount; ++k) {
+            if (m_buttonTouch[k] != touch) continue;
+            m_buttonTouch[k] = nullptr;
+            m_world->SetEventMenu(kMenuEventStop, k);
+            // The first button released wins; a later one does not overwrite it.
+            if (IsInButton(k, touch) && m_request == kRequestNone) m_request = k + 1;
+        }
+    }
+}
+
+void CMainMenuScene::TouchesCancelled(const engine::TouchList& touches) {
+    if (!m_world) return;
+    for (const engine::Touch* touch : touches) {
+        for (int k = 0; k < kButtonCount; ++k) {
+            if (m_buttonTouch[k] != touch) continue;
+            m_buttonTouch[k] = nullptr;
+            m_world->SetEventMenu(kMenuEventStop, k);
+        }
+    }
 }

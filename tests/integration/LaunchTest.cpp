@@ -98,10 +98,10 @@ TEST(Launch, IntroImageThenFadeToTheMainMenu) {
     EXPECT_LT(fadingMean, introMean * 0.9);
     EXPECT_GT(fadingMean, 0);
 
-    // After 0.5 s + 0.8 s the (still empty) main menu runs: nothing of the intro is left.
+    // After 0.5 s + 0.8 s the main menu runs and draws its map and parade.
     Screenshot menu(Shot(dir, 99));
     ASSERT_TRUE(menu.Ok());
-    EXPECT_EQ(menu.Mean(0, 0, 1280, 720), 0);
+    EXPECT_GT(menu.Mean(0, 0, 1280, 720), 60);
     EXPECT_NE(ReadFile(log).find("running scene CMainMenuScene"), std::string::npos);
 
     // The first launch created the options file.

@@ -1,0 +1,121 @@
+// Frame cost of the main menu over the built-in pack: one menu-world step (the parade, the map
+// objects, the buttons) and the sprites it rebuilds, with and without drawing into a 1280×720
+// software renderer surface as the offscreen mode draws.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/CXUtilForHW.h"
+#include "app/GameRandom.h"
+#include "app/Globals.h"
+#include "data/CXFileManager.h"
+#include "engine/Engine.h"
+#include "engine/RecordingAudioPlayer.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlTextureFactory.h"
+#include "scene/CMainMenuScene.h"
+#include "sound/CSoundManager.h"
+
+namespace {
+
+constexpr int kTargetWidth = 1280;
+constexpr int kTargetHeight = 720;
+
+// An engine drawing offscreen with the game's three singletons. Destroyed in reverse: the
+// singletons and the engine (with every texture) before the renderer.
+class MenuTarget {
+public:
+    MenuTarget() {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 32,
+                                                   SDL_PIXELFORMAT_RGBA32);
+        if (m_surface) m_sdl = SDL_CreateSoftwareRenderer(m_surface);
+        if (!m_sdl) return;
+        const std::string writable =
+            (std::filesystem::temp_directory_path() / "sidestrike_bench_menu").string();
+        std::filesystem::create_directories(writable);
+        m_engine =
+            std::make_unique<engine::Engine>(engine::Size{kTargetWidth, kTargetHeight},
+                                             engine::FileUtils(SIDESTRIKE_ASSETS_DIR, writable),
+                                             std::make_unique<engine::SdlTextureFactory>(m_sdl),
+                                             std::make_unique<engine::RecordingAudioPlayer>());
+        m_renderer = std::make_unique<engine::SdlRenderer>(m_sdl, m_engine->GetView());
+        const SIZE_WH win{kTargetWidth, kTargetHeight};
+        m_files = std::make_unique<CXFileManager>(win, writable);
+        m_sound = std::make_unique<CSoundManager>(m_engine->GetAudio());
+        m_util = std::make_unique<CXUtilForHW>(win);
+        gpFileManager = m_files.get();
+        gpSoundManager = m_sound.get();
+        gpUtilForHW = m_util.get();
+    }
+    ~MenuTarget() {
+        if (m_engine) m_engine->GetDirector().Purge();
+        gpFileManager = nullptr;
+        gpSoundManager = nullptr;
+        gpUtilForHW = nullptr;
+        m_util.reset();
+        m_sound.reset();
+        m_files.reset();
+        m_renderer.reset();
+        m_engine.reset();
+        if (m_sdl) SDL_DestroyRenderer(m_sdl);
+        if (m_surface) SDL_FreeSurface(m_surface);
+    }
+    MenuTarget(const MenuTarget&) = delete;
+    MenuTarget& operator=(const MenuTarget&) = delete;
+
+    bool Ok() const { return m_renderer != nullptr; }
+    engine::Director& Director() { return m_engine->GetDirector(); }
+    engine::SdlRenderer& Renderer() { return *m_renderer; }
+
+private:
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_sdl = nullptr;
+    std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<engine::SdlRenderer> m_renderer;
+    std::unique_ptr<CXFileManager> m_files;
+    std::unique_ptr<CSoundManager> m_sound;
+    std::unique_ptr<CXUtilForHW> m_util;
+};
+
+void BM_MainMenuFrame(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
+    MenuTarget target;
+    if (!target.Ok()) {
+        state.SkipWithError("cannot create the software renderer");
+        return;
+    }
+    GameRandom::Seed(1);  // the same warm-up every run
+    std::unique_ptr<engine::Scene> scene = CMainMenuScene::CreateScene();
+    if (!scene) {
+        state.SkipWithError("the main menu cannot be built from the assets");
+        return;
+    }
+    engine::Director& director = target.Director();
+    director.RunWithScene(std::move(scene));
+    director.MainLoop(0, nullptr);  // enters the scene
+
+    engine::Renderer* renderer = draw ? &target.Renderer() : nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        director.MainLoop(1 / 60.0f, renderer);
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double fps =
+        elapsed.count() > 0 ? static_cast<double>(state.iterations()) / elapsed.count() : 0;
+    state.counters["fps"] = fps;
+    state.counters["ratio_to_60fps"] = fps / 60;
+}
+
+// Without drawing: the menu world's step and the sprite rebuild alone.
+BENCHMARK(BM_MainMenuFrame)
+    ->ArgNames({"draw"})
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
