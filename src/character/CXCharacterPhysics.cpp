@@ -14,7 +14,6 @@
 #include "map/CXMap.h"
 #include "map/CXMapAttr.h"
 #include "map/CXMapObj.h"
-#include "map/CXMapObjEventPattern.h"
 #include "map/CXObjTypeInMap.h"
 #include "map/MapAttrId.h"
 #include "map/ObjTypeKind.h"
@@ -600,13 +599,12 @@ bool CXCharacter::CheckCrashMapObj(const CXMapObj* obj) const {
     if (obj == nullptr) return false;
     const CXMotionFrame* frame = obj->GetCurMotionFrame();
     if (frame == nullptr || frame->GetFrameInfo() == nullptr) return false;
+    // Where the object is drawn: its position plus the accumulated move. A running event
+    // pattern's start offset is already part of that move (added when the pattern started), so
+    // it is not added again; counting it twice would test a picture nobody sees.
     POS_POINT p = *obj->GetPos();
     p.x += obj->GetCurMove()->x;
     p.y += obj->GetCurMove()->y;
-    if (const CXMapObjEventPattern* running = obj->GetActiveObjEventPattern()) {
-        p.x += running->GetOffsetX();
-        p.y += running->GetOffsetY();
-    }
     const bool flipped = obj->GetFlipX() < 0;
     const POS_RECT objRect = CrashRectAt(*frame->GetFrameInfo()->GetFrameInfo(), p, flipped);
 
