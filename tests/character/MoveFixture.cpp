@@ -84,32 +84,6 @@ PatternSetPatternDesc Still(int32_t self, uint32_t attr, int32_t motion, uint32_
 
 }  // namespace
 
-MapAreaDesc Area(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level, uint8_t attr,
-                 std::array<int32_t, 4> links) {
-    MapAreaDesc a;
-    a.x1 = x1;
-    a.y1 = y1;
-    a.x2 = x2;
-    a.y2 = y2;
-    a.level = level;
-    a.attr = attr;
-    a.links = links;
-    return a;
-}
-
-MapAttrDesc Attr(uint32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t link0,
-                 int32_t link1) {
-    MapAttrDesc a;
-    a.id = static_cast<uint8_t>(id);
-    a.x1 = x1;
-    a.y1 = y1;
-    a.x2 = x2;
-    a.y2 = y2;
-    a.link0 = link0;
-    a.link1 = link1;
-    return a;
-}
-
 MapFileDesc Map(std::vector<MapAttrDesc> attrs, std::vector<MapAreaDesc> areas) {
     MapFileDesc map;
     map.width = 1000;

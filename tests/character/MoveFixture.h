@@ -13,6 +13,7 @@
 #include "resource/CXAction.h"
 #include "resource/CXFrame.h"
 #include "resource/CXPatternMgr.h"
+#include "support/MapRecords.h"
 #include "support/TestEngine.h"
 
 namespace move_test {
@@ -42,10 +43,8 @@ enum MovePattern : int {
 };
 
 // Map description pieces, in the units of the map file.
-MapAreaDesc Area(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level = 0,
-                 uint8_t attr = 0, std::array<int32_t, 4> links = {-1, -1, -1, -1});
-MapAttrDesc Attr(uint32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t link0 = -1,
-                 int32_t link1 = -1);
+using testing_support::Area;
+using testing_support::Attr;
 // A map 1000 x 600 with the given geometry.
 MapFileDesc Map(std::vector<MapAttrDesc> attrs, std::vector<MapAreaDesc> areas);
 

@@ -14,6 +14,7 @@
 #include "resource/CXAction.h"
 #include "resource/CXFrame.h"
 #include "resource/CXPatternMgr.h"
+#include "support/MapRecords.h"
 #include "support/TestEngine.h"
 
 namespace physics_test {
@@ -94,9 +95,7 @@ private:
     std::vector<std::unique_ptr<CXObjTypeInMap>> m_types;
 };
 
-// A land line, hole or wall record with its links.
-MapAttrDesc Attr(uint32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t link0 = -1,
-                 int32_t link1 = -1);
+using testing_support::Attr;
 // A cliff point (ledge).
 MapAttrDesc Cliff(int32_t x, int32_t y);
 
