@@ -141,11 +141,12 @@ int CXCharacter::CheckFeetGround(const POS_POINT* point, int* attrIndex) const {
 
 void CXCharacter::ApplyGroundRule(int c) {
     S_CHARACTER_INFO& info = *m_info;
-    // Land far below is approached gently unless the frame itself lifted the character this
-    // step: the step down is 10 less than the frame's own move down, or the snap distance.
+    // Land far below is approached step by step unless the frame itself lifted the character
+    // this step: 10 more than the frame's own move down, or the snap distance when the land
+    // lies nearer than that.
     if (c < -kStepDownSnap && info.pos.y >= info.oldPos.y) {
         UnsetState(kCharStateOnGround);
-        const float g = (info.oldPos.y - info.pos.y) - static_cast<float>(kStepDownSlowdown);
+        const float g = (info.oldPos.y - info.pos.y) - static_cast<float>(kStepDownBeyondFrame);
         if (static_cast<float>(c) < g) {
             info.pos.y -= g;
         } else {
@@ -488,7 +489,7 @@ bool CXCharacter::CheckEventHang(CXMapAttr* ledge) {
     }
     const POS_POINT hand = GetHandPoint();
     const POS_RECT& r = *ledge->GetRect();
-    if (!(r.y1 - kHangCatchReach < hand.y && hand.y <= r.y1 + kHangCatchAbove)) return false;
+    if (!(r.y1 - kHangCatchReach < hand.y && hand.y <= r.y1 + kHangCatchBelow)) return false;
     if (!(r.x1 - kHangCatchReach < hand.x && hand.x < r.x1 + kHangCatchReach)) return false;
     m_info->pos.x += r.x1 - hand.x;
     m_info->pos.y += r.y1 - hand.y;

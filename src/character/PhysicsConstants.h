@@ -5,9 +5,9 @@
 // Ground following. A walker whose ground lies at most this far below its feet snaps onto it in
 // one step; further down it steps down gently instead (and is no longer on the ground).
 constexpr int kStepDownSnap = 12;
-// While stepping down without having moved up, a walker goes down this much less than its frame
-// already took it down this step.
-constexpr int kStepDownSlowdown = 10;
+// While stepping down without having moved up, a walker whose land lies further below goes down
+// this much more than its frame already took it down this step (else by kStepDownSnap).
+constexpr int kStepDownBeyondFrame = 10;
 // A frame that searches the land again looks from this far above its feet point to this far
 // below it.
 constexpr float kLandSearchAbove = 5;
@@ -31,11 +31,11 @@ constexpr int kFallDamageDrop = 240;
 constexpr int kFallDamageTermStep = 15;
 constexpr int kFallDamageHitPointShare = 20;
 
-// Ledges. A hand catches a ledge from less than this far to either side or below its point, and
-// up to kHangCatchAbove above it; a hang holds while the hand stays within kHangHoldReach of its
-// x.
+// Ledges. A hand catches a ledge from less than this far to either side of its point or above
+// it, and from up to kHangCatchBelow below it; a hang holds while the hand stays within
+// kHangHoldReach of its x.
 constexpr float kHangCatchReach = 10;
-constexpr float kHangCatchAbove = 1;
+constexpr float kHangCatchBelow = 1;
 constexpr float kHangHoldReach = 1;
 
 // Forward jumps: the widest gap a walking (running) take-off clears, the distance from the gap

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CharacterFixture.h"
 #include "PhysicsFixture.h"
 #include "character/CXCharacter.h"
@@ -158,6 +160,8 @@ TEST_F(Physics, LandingDepthDecidesSoftOrHardAndTheFallDamage) {
     for (const Case& k : cases) {
         auto c = fx.Make(0, {500, 280}, false, k.type, 119);
         Place(*c, 500, 280);
+        // Still held over a hole it was falling into: the landing ends that too.
+        Info(*c).fallAttr = 0;
         // Fifteen steps into the fall: far enough below the start for every drop here.
         Falling(*c, kLandY - static_cast<float>(k.drop), 5, 20);
         c->CheckEventFalling();
@@ -167,6 +171,7 @@ TEST_F(Physics, LandingDepthDecidesSoftOrHardAndTheFallDamage) {
         EXPECT_FALSE(c->GetState(kCharStateAirborne));
         EXPECT_EQ(Info(*c).landAttr1, 0);
         EXPECT_EQ(Info(*c).landAttr2, 0);
+        EXPECT_EQ(Info(*c).fallAttr, -1);
     }
 }
 
@@ -273,6 +278,63 @@ TEST_F(Physics, StepBackFallsWhenTheSecondPassStillFindsNoGround) {
     EXPECT_EQ(Info(*c).fallAttr, 1);
 }
 
+TEST_F(Physics, FeetWithoutGroundKeepTheOtherFootStepBackOrFall) {
+    constexpr uint32_t kKeep = kPatternAttrKeepGroundFoot;
+    constexpr uint32_t kBack = kPatternAttrStepBackAtHole;
+    constexpr uint32_t kOver = kPatternAttrRunOverGaps;
+    // Map 0 is land 0, hole 1, land 2; map 1 is land 0 alone, ending at x = 400 without links.
+    const std::vector<MapAttrDesc> maps[] = {LandHoleLand(),
+                                             {Attr(kMapAttrLand, 0, 300, 400, 300)}};
+    struct Case {
+        int map;
+        uint32_t pattern;
+        int32_t motion;
+        float x;
+        int land;
+        float wantX;
+        bool falls;
+        int wantLand1, wantLand2, wantFallAttr;
+    };
+    // The feet points lie at x - 4 and x + 6. At 398 point 2 is over the hole (or past the land's
+    // end), at 502 point 1 is over the hole; at 406 point 1 is.
+    const Case cases[] = {
+        {0, kKeep, kWalkBoth, 398, 0, 398, false, 0, 0, -1},          // walks on point 1
+        {0, kKeep | kBack, kWalkBoth, 398, 0, 398, false, 0, 0, -1},  // no step back either
+        {0, kOver, kWalkBoth, 398, 0, 398, false, 0, 0, -1},          // walks on point 1
+        {0, kOver | kBack, kWalkBoth, 398, 0, 393, false, 0, 0, -1},  // steps back first
+        {0, 0, kWalkBoth, 502, 2, 502, true, 1, 2, 1},                // point 1 falls in
+        {0, kBack, kWalkBoth, 502, 2, 505, false, 2, 2, -1},  // the hole's right end is nearer
+        {0, kKeep, kWalkBoth, 502, 2, 502, false, 2, 2, -1},  // walks on point 2
+        {1, kBack, kWalkBoth, 398, 0, 398, true, 0, -1, -1},  // past the end is no hole: falls
+        {1, kBack | kOver, kWalkBoth, 398, 0, 398, true, 0, -1, -1},  // not even over gaps
+        {1, kOver, kWalkBoth, 398, 0, 398, false, 0, 0, -1},          // walks on point 1
+        {0, 0, kWalk2, 398, 0, 398, true, 0, 1, 1},                   // point 2 alone falls in
+        {0, kOver, kWalk2, 398, 0, 398, false, 2, 2, -1},          // runs on along the hole's link
+        {0, kOver | kBack, kWalk2, 398, 0, 393, false, 0, 0, -1},  // steps back, then walks
+        {0, kOver | kBack, kWalk1, 406, 0, 403, false, 0, 0, -1},  // nearer the left end
+        {1, kOver | kBack, kWalk1, 406, 0, 406, true, -1, 0, -1},  // past the end: falls
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(fx.LoadMap(maps[k.map]));
+        ASSERT_TRUE(fx.LoadPattern(k.pattern, k.motion));
+        auto c = fx.Make(0, {k.x, kLandY});
+        Place(*c, k.x, kLandY);
+        OnLand(*c, k.land);
+        c->CheckEventFalling();
+        const std::string what = "map " + std::to_string(k.map) + " pattern " +
+                                 std::to_string(k.pattern) + " motion " + std::to_string(k.motion) +
+                                 " at " + std::to_string(k.x);
+        EXPECT_EQ(Info(*c).pos.x, k.wantX) << what;
+        EXPECT_EQ(Info(*c).pos.y, kLandY) << what;
+        EXPECT_EQ(c->GetState(kCharStateAirborne) != 0, k.falls) << what;
+        EXPECT_EQ(c->GetState(kCharStateOnGround) != 0, !k.falls) << what;
+        EXPECT_EQ(c->GetEventBit(), k.falls ? kCharEventFallStart : 0u) << what;
+        EXPECT_EQ(Info(*c).landAttr1, k.wantLand1) << what;
+        EXPECT_EQ(Info(*c).landAttr2, k.wantLand2) << what;
+        EXPECT_EQ(Info(*c).fallAttr, k.wantFallAttr) << what;
+    }
+}
+
 TEST_F(Physics, RunOverGapFollowsTheLandLinkOfTheWalkingDirection) {
     ASSERT_TRUE(fx.LoadMap(LandHoleLand()));
     ASSERT_TRUE(fx.LoadPattern(kPatternAttrRunOverGaps, kWalkBoth));
@@ -307,6 +369,15 @@ TEST_F(Physics, FallIntoAHoleIsHeldOverItAndSlidesDownTwoPerStep) {
     EXPECT_EQ(walker->GetEventBit(), kCharEventFallStart);
     EXPECT_EQ(walker->GetEventManager()->GetFallingDir(), 1);
     EXPECT_EQ(Info(*walker).fallAttr, 1);
+    // At the far side feet point 1 drops in first; the body's right edge (511) is past the
+    // hole's right end, so the fall leads left.
+    auto farSide = fx.Make(0, {502, kLandY});
+    Place(*farSide, 502, kLandY);
+    OnLand(*farSide, 2);
+    farSide->CheckEventFalling();
+    EXPECT_EQ(farSide->GetEventBit(), kCharEventFallStart);
+    EXPECT_EQ(farSide->GetEventManager()->GetFallingDir(), -1);
+    EXPECT_EQ(Info(*farSide).fallAttr, 1);
 
     auto c = fx.Make(1, {380, 200});
     Place(*c, 380, 200);
