@@ -127,6 +127,10 @@ void CXSmartCharacter::CmdMoveToPoint() {
         return;
     }
 
+    // A move under way (or waiting at a gateway for this plan) is ended before planning without
+    // the stop event; should the plan fail, that move still has to be stopped, or the gait it
+    // left running carries the character on with no move to steer it.
+    const bool underWay = GetState(kCharStateMoveToPoint | kCharStateMoveDeferred) != 0;
     EndMoveTo(false);
     if (hanging) {
         m_move->mode = kMoveModeHangStart;
@@ -150,7 +154,7 @@ void CXSmartCharacter::CmdMoveToPoint() {
     if (m_routeWord == kRouteWordNone) {
         m_blockedFromArea = areaIndex;
         m_blockedToArea = m_move->goalArea;
-        EndMoveTo(true);
+        if (underWay) m_eventManager->AddEvent1(kCharEventStop);
     } else {
         SetState(kCharStateMovePlanned);
         if (m_move->mode != kMoveModeHangStart) {
@@ -253,10 +257,12 @@ bool CXSmartCharacter::SetInfoToNextArea(bool first) {
     if (separation > kMoveGapSeparation) {
         if (next->GetLevel() == leg->GetLevel()) {
             mv.landingEdge = GetJumpFWDstAttr(next, mv.direction);
+            // A gap that cannot be jumped ends the move, and the leg reports it as ended so that
+            // the walk does not raise its next step on top of the stop.
             if (!mv.landingEdge ||
                 mv.gap->GetRect()->x2 - mv.gap->GetRect()->x1 > kMoveRunJumpGap) {
                 EndMoveTo(true);
-                return false;
+                return true;
             }
             mv.mode = mv.gap->GetRect()->x2 - mv.gap->GetRect()->x1 > kMoveWalkJumpGap
                           ? kMoveModeRunJump
@@ -267,7 +273,7 @@ bool CXSmartCharacter::SetInfoToNextArea(bool first) {
             mv.landingEdge = GetJumpFWDstAttr(next, mv.direction);
             if (!mv.landingEdge) {
                 EndMoveTo(true);
-                return false;
+                return true;
             }
             const POS_RECT* gapRect = mv.gap->GetRect();
             const POS_RECT* edgeRect = mv.landingEdge->GetRect();
@@ -275,7 +281,7 @@ bool CXSmartCharacter::SetInfoToNextArea(bool first) {
                 mv.direction <= 0 ? gapRect->x2 - edgeRect->x2 : edgeRect->x1 - gapRect->x1;
             if (d > kMoveRunJumpGap) {
                 EndMoveTo(true);
-                return false;
+                return true;
             }
             mv.mode = d > kMoveWalkJumpGap ? kMoveModeRunJump : kMoveModeJump;
         }

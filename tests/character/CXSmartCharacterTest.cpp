@@ -108,6 +108,45 @@ TEST_F(SmartCharacterTest, GapWidthChoosesTheJump) {
     }
 }
 
+// A gap met on a later leg is measured when that leg begins; one too wide ends the move there
+// with the stop event alone, so nothing walks on into the hole.
+TEST_F(SmartCharacterTest, TooWideGapOnALaterLegOnlyStops) {
+    const struct {
+        int32_t width;
+        bool lower;  // the land beyond lies 150 lower, in an area of level -1
+        bool moving;
+        uint32_t events;
+    } kCases[] = {
+        {232, false, true, kCharEventRun},  // a run-jump: it runs on to the gap
+        {233, false, false, kCharEventStop},
+        {232, true, true, kCharEventRun},
+        {233, true, false, kCharEventStop},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " lower " << c.lower);
+        const int32_t far = 400 + c.width;
+        const int32_t farY = c.lower ? kGround + 150 : kGround;
+        ASSERT_TRUE(m_fixture.Load(Map({Attr(kMapAttrLand, 0, kGround, 400, kGround, -1, 1),
+                                        Attr(kMapAttrHole, 400, kGround, far, kGround, 0, 2),
+                                        Attr(kMapAttrLand, far, farY, 1000, farY, 1, -1)},
+                                       {Area(0, 0, 300, kGround, 0, 0, {1, -1, -1, -1}),
+                                        Area(300, 0, 400, kGround, 0, 0, {0, 2, -1, -1}),
+                                        Area(far, c.lower ? kGround + 1 : 0, 1000, farY,
+                                             c.lower ? -1 : 0, 0, {1, -1, -1, -1})})));
+        auto ch = m_fixture.Make({200, kGround}, kObjTypeEnemy);
+        const POS_POINT target = {900, static_cast<float>(farY)};
+        ch->SetEventMoveTo(&target);
+        ASSERT_EQ(ch->GetMoveInfo()->nextArea, 1);
+        ASSERT_EQ(ch->GetMoveInfo()->mode, kMoveModeWalkOn);
+
+        ch->SetPosX(350);
+        ch->GetEventManager()->ClearEventBit();
+        ch->CheckMoveTo();
+        EXPECT_EQ(ch->GetState(kCharStateMoveToPoint) != 0, c.moving);
+        EXPECT_EQ(ch->GetEventBit(), c.events);
+    }
+}
+
 // A redirect inside the goal area keeps the plan when it moves the target by less than 10;
 // farther, or into another area, it plans again. The same target changes nothing at all.
 TEST_F(SmartCharacterTest, RedirectWithinTenKeepsThePlan) {
@@ -397,6 +436,38 @@ TEST_F(SmartCharacterTest, BlockedPairIsNotRetried) {
     ch->SetEventMoveTo(&below);
     EXPECT_FALSE(RouteStoreMarked(m_fixture.GetMap()));
     EXPECT_TRUE(ch->GetState(kCharStateMoveToPoint));
+}
+
+// A failed plan ends the move under way with the stop event, so the gait the old move left
+// running does not carry the character on; an idle character is not sent the stop.
+TEST_F(SmartCharacterTest, FailedPlanStopsTheMoveUnderWay) {
+    // Area 1 has no links.
+    const MapFileDesc map = Map({Attr(kMapAttrLand, 0, kGround, 1000, kGround)},
+                                {Area(0, 0, 600, kGround), Area(601, 0, 1000, kGround)});
+    const POS_POINT reachable = {500, kGround};
+    const POS_POINT unreachable = {800, kGround};
+    for (bool moving : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "moving " << moving);
+        ASSERT_TRUE(m_fixture.Load(map));
+        auto hero = m_fixture.Make({100, kGround}, kObjTypeHero);
+        CharacterStepDriver driver;
+        driver.Add(hero.get());
+        if (moving) {
+            hero->SetEventMoveTo(&reachable);
+            driver.Run(3);
+            ASSERT_EQ(hero->GetCharacterInfo()->pattern->GetIndex(), kRun);
+        }
+        hero->GetEventManager()->ClearEventBit();
+        hero->SetEventMoveTo(&unreachable);
+        EXPECT_FALSE(hero->GetState(kCharStateMoveToPoint));
+        EXPECT_EQ(hero->GetEventBit(), moving ? kCharEventStop : 0u);
+
+        driver.Run(3);
+        const float x = hero->GetCharacterInfo()->pos.x;
+        driver.Run(20);
+        EXPECT_EQ(hero->GetCharacterInfo()->pattern->GetIndex(), kStand);
+        EXPECT_EQ(hero->GetCharacterInfo()->pos.x, x);
+    }
 }
 
 // A goal in a special area is refused; an enemy remembers it as blocked, the hero does not.
