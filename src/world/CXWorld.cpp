@@ -7,6 +7,7 @@
 #include "character/CharacterState.h"
 #include "character/MoveConstants.h"
 #include "combat/CXFighterCharacter.h"
+#include "engine/Log.h"
 #include "map/CXMap.h"
 #include "map/CXObjInMap.h"
 #include "map/CXObjTypeInMap.h"
@@ -94,7 +95,15 @@ int CXWorld::InitCharacter(CXFighterCharacter** fighters, int fighterCount, CXCh
         CXPatternMgr* set = GetPatternMgrWithCode(code, sets1, count1);
         if (set == nullptr) set = GetPatternMgrWithCode(code, sets2, count2);
         if (set == nullptr) return 0;
-        const CXPattern* start = set->GetPattern(placement->GetStartPatternIndex());
+        // The map cannot check a start pattern against a set it does not know; this is the first
+        // place that can, and a placement naming a pattern the set lacks is corrupt data.
+        const int startIndex = placement->GetStartPatternIndex();
+        if (startIndex < 0 || startIndex >= set->GetCountPattern()) {
+            engine::Log::Write("placement %d: start pattern %d outside the %d patterns of set %u",
+                               l, startIndex, set->GetCountPattern(), static_cast<unsigned>(code));
+            return 0;
+        }
+        const CXPattern* start = set->GetPattern(startIndex);
         const char faceLeft =
             (static_cast<uint8_t>(placement->GetAttr()) & kObjInMapAttrFaceLeft) ? 1 : 0;
 
@@ -224,9 +233,7 @@ void CXWorld::SetEventSoundEffect(CXCharacter* character, const POS_POINT* liste
     if (events & kCharEventLandingMask) {
         float volume = GetEffectVolume(&info->pos, listener);
         const float drop = info->pos.y - character->GetEventManager()->GetPosYAtFallingStart();
-        if (character->GetCharacterStaticInfo()->objType->GetType() == kObjTypeHero) {
-            m_fallingDist = drop;
-        }
+        if (character == m_hero) m_fallingDist = drop;
         float k = drop / kLandingFullVolumeDrop;
         if (drop > kLandingFullVolumeDrop) k = 1;
         if (drop < 0) k = 0;

@@ -76,8 +76,9 @@ public:
     void InitSound(CSoundManager* soundManager);
     // Places every character at the map's placements, in placement order: interface objects take
     // the next plain character, menu objects the next menu object, everything else the next
-    // fighter. Returns 0 when a placement's pattern code is in neither list of sets, or when an
-    // array runs out before the placements do; 1 otherwise.
+    // fighter. Returns 0 when a placement's pattern code is in neither list of sets, when its
+    // start pattern is not one of its set's (logged), or when an array runs out before the
+    // placements do; 1 otherwise.
     int InitCharacter(CXFighterCharacter** fighters, int fighterCount, CXCharacter** plains,
                       int plainCount, CXMenuObj** menus, int menuCount, CXPatternMgr** sets1,
                       int count1, CXPatternMgr** sets2, int count2, bool scatter);

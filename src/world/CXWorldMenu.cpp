@@ -152,20 +152,32 @@ void CXWorld::SetObjectForMainMenu(int cycle) {
     }
 
     // A figure that has walked off at the bottom joins the end of the line, behind the figure
-    // before it in the list (the last one for the first).
+    // before it in the list (the last one for the first). When every figure has walked off there
+    // is no line to join: queued behind one another they would all stay off and re-enter further
+    // left every step, so the first one starts the line again where it was placed.
     const float half = m_map->GetHeight() / 2;
+    const auto walkedOff = [half](const CXFighterCharacter* figure) {
+        const POS_POINT& pos = figure->GetCharacterInfo()->pos;
+        return pos.x < kMenuParadeExitX && pos.y > half;
+    };
+    const bool lineGone = std::all_of(m_enemies.begin(), m_enemies.end(), walkedOff);
     for (int i = 0; i < count; ++i) {
         CXFighterCharacter* figure = m_enemies[static_cast<size_t>(i)];
-        const CXFighterCharacter* before =
-            m_enemies[static_cast<size_t>(i > 0 ? i - 1 : count - 1)];
-        const POS_POINT previous = before->GetCharacterInfo()->pos;
-        const POS_POINT pos = figure->GetCharacterInfo()->pos;
-        if (pos.x < kMenuParadeExitX && pos.y > half) {
-            figure->ReEnterMenuParade({previous.x - kMenuParadeSpacing, previous.y}, cycle,
-                                      kMenuFigureGrey, kMenuFigureGrey, kMenuFigureGrey);
-        } else {
+        if (!walkedOff(figure)) {
             SetMenuFigureColour(figure);
+            continue;
         }
+        POS_POINT at;
+        if (i == 0 && lineGone) {
+            const S_CHARACTER_STATIC_INFO* placed = figure->GetCharacterStaticInfo();
+            at = {placed->startX, placed->startY};
+        } else {
+            const CXFighterCharacter* before =
+                m_enemies[static_cast<size_t>(i > 0 ? i - 1 : count - 1)];
+            const POS_POINT& previous = before->GetCharacterInfo()->pos;
+            at = {previous.x - kMenuParadeSpacing, previous.y};
+        }
+        figure->ReEnterMenuParade(at, cycle, kMenuFigureGrey, kMenuFigureGrey, kMenuFigureGrey);
     }
 
     for (int i = m_menuObjCount - 1; i >= 0; --i) {

@@ -54,6 +54,32 @@ TEST(CXWorldMainMenu, FirstFigureReentersBehindTheLast) {
     EXPECT_EQ(f.Fighter(0).GetCharacterInfo()->pos.y, 500);
 }
 
+TEST(CXWorldMainMenu, WhenEveryFigureHasWalkedOffTheFirstRestartsTheLineWhereItWasPlaced) {
+    struct Case {
+        int figures;
+        std::vector<POS_POINT> want;
+    };
+    // Placed at (500, 400), (600, 400), …; all moved off to (-150, 450) before the step.
+    const Case cases[] = {
+        {1, {{500, 400}}},
+        {2, {{500, 400}, {500 - 69, 400}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<MapPlacementDesc> placements;
+        for (int i = 0; i < c.figures; ++i)
+            placements.push_back(Place(kTEnemy, 500 + 100.0f * i, 400));
+        WorldFixture f;
+        ASSERT_EQ(f.Build(placements), 1);
+        for (int i = 0; i < c.figures; ++i)
+            f.Fighter(i).SetPos(-150, 450);
+        f.World().SetObjectForMainMenu(1);
+        for (int i = 0; i < c.figures; ++i) {
+            EXPECT_EQ(f.Fighter(i).GetCharacterInfo()->pos.x, c.want[i].x) << c.figures << " " << i;
+            EXPECT_EQ(f.Fighter(i).GetCharacterInfo()->pos.y, c.want[i].y) << c.figures << " " << i;
+        }
+    }
+}
+
 TEST(CXWorldMainMenu, TriggersTurnTheParade) {
     struct Case {
         uint32_t message;

@@ -2,6 +2,7 @@
 
 #include "WorldFixture.h"
 #include "character/CharacterState.h"
+#include "support/LogCapture.h"
 #include "world/WorldPatternCode.h"
 
 namespace world_test {
@@ -92,6 +93,18 @@ TEST(CXWorldSetup, LastHeroWins) {
 TEST(CXWorldSetup, FailsOnAPatternCodeNoSetHas) {
     WorldFixture f;
     EXPECT_EQ(f.Build({Place(kTHero, 100, 300), Place(kTMissing, 200, 300)}), 0);
+}
+
+TEST(CXWorldSetup, FailsOnAStartPatternTheSetLacks) {
+    const int count = WorldFixture().BodySet().GetCountPattern();
+    for (const int start : {-1, count}) {
+        testing_support::LogCapture log;
+        WorldFixture f;
+        EXPECT_EQ(f.Build({Place(kTHero, 100, 300), Place(kTEnemy, 200, 300, start)}), 0) << start;
+        EXPECT_TRUE(log.Contains("placement 1: start pattern " + std::to_string(start))) << start;
+    }
+    WorldFixture f;
+    EXPECT_EQ(f.Build({Place(kTEnemy, 200, 300, count - 1)}), 1);
 }
 
 TEST(CXWorldSetup, FindsPlacedObjectsByPlacementIndex) {

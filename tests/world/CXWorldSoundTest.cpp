@@ -124,6 +124,20 @@ TEST(CXWorldSound, LandingLoudnessGrowsWithTheDrop) {
     }
 }
 
+TEST(CXWorldSound, OnlyTheHerosLandingSetsTheFallingDistance) {
+    // Two fighters of the hero's type: the last one placed is the hero.
+    WorldFixture f;
+    ASSERT_EQ(f.Build({Place(kTHero, 100, 300), Place(kTHero, 200, 300)}), 1);
+    ASSERT_EQ(f.World().GetPC(), &f.Fighter(1));
+    for (const int i : {0, 1}) {
+        CXFighterCharacter& who = f.Fighter(i);
+        who.GetEventManager()->AddEvent4(kCharEventFallStart, 300 - 60.0f * (i + 1), 1, 0);
+        who.GetEventManager()->AddEvent1(kCharEventSoftLanding);
+        f.World().SetEventSoundEffect(&who, nullptr);
+        EXPECT_EQ(f.World().GetFallingDist(), i == 0 ? 0 : 120) << i;
+    }
+}
+
 TEST(CXWorldSound, WallContactSoundsByMotionAndPattern) {
     struct Case {
         Type type;
