@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "engine/SpriteBatchNode.h"
 #include "map/CXMap.h"
 #include "map/CXMapObj.h"
+#include "resource/CXFrameInfo.h"
 #include "resource/CXPattern.h"
 #include "sound/CSoundManager.h"
 #include "support/TestEngine.h"
@@ -367,6 +370,111 @@ TEST_F(MainMenuSceneTest, EveryFigureGoesRoundTheWholeParade) {
         EXPECT_GT(rightSteps[i], 100);
         EXPECT_GT(leftSteps[i], 100);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A screen much wider than the menu map (21:9) shows the map whole and a strip beyond each of
+// its sides.
+class WideMainMenuSceneTest : public MainMenuSceneTest {
+protected:
+    WideMainMenuSceneTest() : MainMenuSceneTest({2520, 1080}) {}
+};
+
+// Where a map object is drawn, in map units: about its frame's centre, by its own scale.
+POS_RECT DrawnRect(const CXMapObj* obj) {
+    const CXFrameInfo* f = obj->GetFrameInfo();
+    const float cx = obj->GetPos()->x + obj->GetCurMove()->x + f->GetDistOriginToCenterX();
+    const float cy = obj->GetPos()->y + obj->GetCurMove()->y + f->GetDistOriginToCenterY();
+    const float hw = f->GetSize()->width * obj->GetScaleX() / 2;
+    const float hh = f->GetSize()->height * obj->GetScaleY() / 2;
+    return {cx - hw, cy - hh, cx + hw, cy + hh};
+}
+
+// The shown part of the parade never walks in the air, and a figure the parade takes off the
+// floor at its left end and puts back at the end of the line goes and comes where it cannot be
+// seen.
+TEST_F(WideMainMenuSceneTest, TheParadeStaysOnThePlanksAndLeavesOutOfSight) {
+    CMainMenuScene* menu = Start();
+    ASSERT_NE(menu, nullptr);
+    const CXMap* map = gpFileManager->GetCurMapMenu();
+    const float s = menu->GetScale();
+    const SIZE_WH* screen = gpUtilForHW->GetScrSizePixel();
+    const float shownLeft = gpUtilForHW->GetMapPos(0, 0, s).x;
+    const float shownRight = gpUtilForHW->GetMapPos(screen->width, 0, s).x;
+    ASSERT_LT(shownLeft, -150);  // the strip beyond the map is really shown
+    ASSERT_GT(shownRight, map->GetWidth() + 150);
+
+    // In front of the figures: the planks' tops are the walking lines.
+    std::vector<POS_RECT> front;
+    for (int i = 0; i < map->GetCountMapObj(); ++i) {
+        const CXMapObj* obj = map->GetMapObj(i);
+        if (obj->GetLevel() < 0 && obj->GetFrameInfo()) front.push_back(DrawnRect(obj));
+    }
+    const auto onPlank = [&front](float x, float y) {
+        for (const POS_RECT& r : front)
+            if (r.x1 <= x && x <= r.x2 && std::abs(r.y1 - y) <= 1) return true;
+        return false;
+    };
+    const auto covered = [&front](const POS_RECT& body) {
+        for (const POS_RECT& r : front)
+            if (r.x1 <= body.x1 && body.x2 <= r.x2 && r.y1 <= body.y1 && body.y2 <= r.y2)
+                return true;
+        return false;
+    };
+
+    const float half = map->GetHeight() / 2;
+    const float lines[] = {300, 660};  // the upper shelf and the floor
+    const int n = menu->GetCountFighter();
+    std::vector<POS_RECT> lastBody(n);
+    std::vector<POS_POINT> last(n);
+    int checkedOnLine = 0;
+    int leftAtTheDoor = 0;
+    // The first fault of each kind, so that a broken map reports one line, not thousands.
+    std::string inTheAir;
+    std::string vanishedInSight;
+    std::string appearedInSight;
+    for (int frame = 0; frame < 1500; ++frame) {
+        Frames(1);
+        for (int i = 0; i < n; ++i) {
+            const S_CHARACTER_INFO* info = menu->GetFighter(i)->GetCharacterInfo();
+            const POS_POINT p = info->pos;
+            const CXFrameInfo* f = info->frameInfo;
+            const float cx = p.x + (info->direction < 0 ? -1 : 1) * f->GetDistOriginToCenterX();
+            const float cy = p.y + f->GetDistOriginToCenterY();
+            // Below the walking line the plank in front covers the feet.
+            const POS_RECT body = {cx - f->GetSize()->width / 2, cy - f->GetSize()->height / 2,
+                                   cx + f->GetSize()->width / 2,
+                                   std::min(p.y, cy + f->GetSize()->height / 2)};
+            if (last[i].y > half && p.y < half && last[i].x > shownLeft) {
+                ++leftAtTheDoor;
+                if (!covered(lastBody[i]) && vanishedInSight.empty())
+                    vanishedInSight =
+                        "figure " + std::to_string(i) + " at x " + std::to_string(last[i].x);
+                // Back in line at the end of the upper shelf, also out of sight.
+                if (body.x2 > shownLeft && appearedInSight.empty())
+                    appearedInSight =
+                        "figure " + std::to_string(i) + " at x " + std::to_string(p.x);
+            }
+            const bool shown = p.x > shownLeft && p.x < shownRight;
+            for (float line : lines) {
+                if (!shown || std::abs(p.y - line) > 0.5f) continue;
+                ++checkedOnLine;
+                if (!onPlank(p.x, line) && inTheAir.empty())
+                    inTheAir = "figure " + std::to_string(i) + " at x " + std::to_string(p.x) +
+                               " y " + std::to_string(p.y);
+            }
+            lastBody[i] = body;
+            last[i] = p;
+        }
+    }
+    EXPECT_GT(checkedOnLine, 0);
+    EXPECT_GT(leftAtTheDoor, 0);
+    EXPECT_EQ(inTheAir, "");
+    EXPECT_EQ(vanishedInSight, "");
+    EXPECT_EQ(appearedInSight, "");
 }
 
 }  // namespace
