@@ -12,51 +12,40 @@
 #include "character/CXSmartCharacter.h"
 #include "character/CharacterState.h"
 #include "character/CharacterStepDriver.h"
-#include "data/CXFileManager.h"
 #include "data/ResourceSetNames.h"
 #include "map/CXMap.h"
 #include "map/CXMapArea.h"
 #include "map/CXMapAttr.h"
-#include "map/CXObjTypeInMap.h"
 #include "map/MapAreaAttr.h"
-#include "resource/CXPatternMgr.h"
-#include "support/TestEngine.h"
+#include "support/BuiltInStage.h"
 
 namespace {
 
 constexpr double kStepsPerSecondNeeded = 30;
-constexpr uint32_t kFighterCodes[] = {1, 2, 3};
+constexpr uint32_t kFighterCodes[] = {testing_support::BuiltInStage::kCodeHero,
+                                      testing_support::BuiltInStage::kCodeSoldier,
+                                      testing_support::BuiltInStage::kCodeHeavy};
 
 class StageCrowd {
 public:
     explicit StageCrowd(int count) {
-        if (m_fm.LoadObject() != 1) return;
         // The widest map of the stage list.
         int widest = -1;
         float width = 0;
         for (int i = 0; i < static_cast<int>(std::size(kStageModeMapNames)) - 2; ++i) {
-            m_fm.SetMapIndexToLoad(i);
-            if (m_fm.LoadObjOnlyGame(i > 0, 0) != 1) return;
-            if (m_fm.GetCurMap()->GetWidth() > width) {
-                width = m_fm.GetCurMap()->GetWidth();
+            if (!m_stage.Load(i)) return;
+            if (m_stage.Map()->GetWidth() > width) {
+                width = m_stage.Map()->GetWidth();
                 widest = i;
             }
         }
-        m_fm.SetMapIndexToLoad(widest);
-        if (m_fm.LoadObjOnlyGame(true, 0) != 1) return;
-        m_map = m_fm.GetCurMap();
+        if (!m_stage.Load(widest)) return;
+        m_map = m_stage.Map();
         if (!FindEnds()) return;
         for (int i = 0; i < count; ++i) {
-            const uint32_t code = kFighterCodes[i % 3];
-            const CXPatternMgr* set = m_fm.GetPatternMgrWithCode(code);
-            const CXObjTypeInMap* type = nullptr;
-            for (const CXObjTypeInMap& t : m_fm.GetObjTypeInMap())
-                if (t.GetPatternCode() == code) type = &t;
-            if (!set || !type) return;
-            auto c = std::make_unique<CXSmartCharacter>();
-            c->SetMap(m_map);
             const POS_POINT at{m_leftEnd.x + 37.0f * static_cast<float>(i % 8), m_leftEnd.y};
-            if (c->InitCharacter(set, set->GetPattern(0), &at, i, i, type, 0, false) != 1) return;
+            auto c = m_stage.MakeFighter(kFighterCodes[i % 3], at, i);
+            if (!c) return;
             m_driver.Add(c.get());
             m_goingRight.push_back(true);
             m_chars.push_back(std::move(c));
@@ -108,8 +97,7 @@ private:
     POS_POINT m_leftEnd;
     POS_POINT m_rightEnd;
 
-    testing_support::TestEngine m_engine;
-    CXFileManager m_fm{SIZE_WH{1280, 720}, m_engine.DataDir()};
+    testing_support::BuiltInStage m_stage;
     CXMap* m_map = nullptr;
     CharacterStepDriver m_driver;
     std::vector<std::unique_ptr<CXSmartCharacter>> m_chars;

@@ -14,19 +14,18 @@
 #include "character/CXSmartCharacter.h"
 #include "character/CharacterState.h"
 #include "character/CharacterStepDriver.h"
-#include "data/CXFileManager.h"
 #include "map/CXMap.h"
 #include "map/CXObjTypeInMap.h"
 #include "resource/CXPattern.h"
 #include "resource/CXPatternMgr.h"
-#include "support/TestEngine.h"
+#include "support/BuiltInStage.h"
 
 namespace {
 
-// Pattern codes of the fighters' sets.
-constexpr uint32_t kCodeHero = 1;
-constexpr uint32_t kCodeSoldier = 2;
-constexpr uint32_t kCodeHeavy = 3;
+using testing_support::BuiltInStage;
+constexpr uint32_t kCodeHero = BuiltInStage::kCodeHero;
+constexpr uint32_t kCodeSoldier = BuiltInStage::kCodeSoldier;
+constexpr uint32_t kCodeHeavy = BuiltInStage::kCodeHeavy;
 
 // Ground heights of Stage01: the start and the field, the terrace and the summit above them.
 constexpr float kLow = 800;
@@ -38,30 +37,14 @@ constexpr float kArrivalSlack = 24;
 class StageMovementTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(m_fm.LoadObject(), 1);
-        m_fm.SetMapIndexToLoad(0);
-        ASSERT_EQ(m_fm.LoadObjOnlyGame(false, 0), 1);
-        m_map = m_fm.GetCurMap();
-        ASSERT_NE(m_map, nullptr);
-    }
-
-    const CXObjTypeInMap* TypeWithSet(uint32_t code) const {
-        for (const CXObjTypeInMap& t : m_fm.GetObjTypeInMap())
-            if (t.GetPatternCode() == code) return &t;
-        return nullptr;
+        ASSERT_TRUE(m_stage.Load(0));
+        m_map = m_stage.Map();
     }
 
     // A fighter of the set with that code standing at point, driven by the driver.
     CXSmartCharacter* Place(uint32_t code, POS_POINT at) {
-        const CXPatternMgr* set = m_fm.GetPatternMgrWithCode(code);
-        const CXObjTypeInMap* type = TypeWithSet(code);
-        if (!set || !type) return nullptr;
-        auto c = std::make_unique<CXSmartCharacter>();
-        c->SetMap(m_map);
-        const int index = static_cast<int>(m_chars.size());
-        if (c->InitCharacter(set, set->GetPattern(0), &at, index, index, type, 0, false) != 1)
-            return nullptr;
-        c->SetAttr(type->GetAttr());
+        auto c = m_stage.MakeFighter(code, at, static_cast<int>(m_chars.size()));
+        if (!c) return nullptr;
         m_driver.Add(c.get());
         m_chars.push_back(std::move(c));
         return m_chars.back().get();
@@ -101,8 +84,7 @@ protected:
         return RunMove(c, steps);
     }
 
-    testing_support::TestEngine m_engine;
-    CXFileManager m_fm{SIZE_WH{1280, 720}, m_engine.DataDir()};
+    BuiltInStage m_stage;
     CXMap* m_map = nullptr;
     CharacterStepDriver m_driver;
     std::vector<std::unique_ptr<CXSmartCharacter>> m_chars;

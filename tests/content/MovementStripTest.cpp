@@ -20,7 +20,6 @@
 #include "content/art/Canvas.h"
 #include "content/art/PngReader.h"
 #include "content/art/PngWriter.h"
-#include "data/CXFileManager.h"
 #include "map/CXMap.h"
 #include "map/CXMapAttr.h"
 #include "map/CXObjTypeInMap.h"
@@ -31,11 +30,10 @@
 #include "resource/CXPattern.h"
 #include "resource/CXPatternMgr.h"
 #include "resource/MotionFrameAttr.h"
-#include "support/TestEngine.h"
+#include "support/BuiltInStage.h"
 
 namespace {
 
-constexpr uint32_t kCodeHero = 1;
 constexpr int kCellWidth = 200;
 constexpr int kCellHeight = 240;
 constexpr int kColumns = 10;
@@ -67,11 +65,8 @@ bool Standing(const CXSmartCharacter& c) {
 class MovementStripTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(m_fm.LoadObject(), 1);
-        m_fm.SetMapIndexToLoad(0);
-        ASSERT_EQ(m_fm.LoadObjOnlyGame(false, 0), 1);
-        m_map = m_fm.GetCurMap();
-        ASSERT_NE(m_map, nullptr);
+        ASSERT_TRUE(m_stage.Load(0));
+        m_map = m_stage.Map();
     }
 
     // The atlas page of a frame, read once from the built assets.
@@ -112,23 +107,17 @@ protected:
         }
     }
 
-    testing_support::TestEngine m_engine;
-    CXFileManager m_fm{SIZE_WH{1280, 720}, m_engine.DataDir()};
+    testing_support::BuiltInStage m_stage;
     CXMap* m_map = nullptr;
     std::map<int, content::Canvas> m_pages;
 };
 
 TEST_F(MovementStripTest, TheHeroWalksJumpsAndClimbsWhereHeIsDrawn) {
-    const CXPatternMgr* set = m_fm.GetPatternMgrWithCode(kCodeHero);
-    ASSERT_NE(set, nullptr);
-    const CXObjTypeInMap* type = nullptr;
-    for (const CXObjTypeInMap& t : m_fm.GetObjTypeInMap())
-        if (t.GetPatternCode() == kCodeHero) type = &t;
-    ASSERT_NE(type, nullptr);
-    CXSmartCharacter hero;
-    hero.SetMap(m_map);
-    const POS_POINT start{560, 800};
-    ASSERT_EQ(hero.InitCharacter(set, set->GetPattern(0), &start, 0, 0, type, 0, false), 1);
+    std::unique_ptr<CXSmartCharacter> made =
+        m_stage.MakeFighter(testing_support::BuiltInStage::kCodeHero, {560, 800}, 0);
+    ASSERT_NE(made, nullptr);
+    CXSmartCharacter& hero = *made;
+    const CXPatternMgr* set = hero.GetPatternMgr();
     CharacterStepDriver driver;
     driver.Add(&hero);
     driver.Run(6);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/SharedTypes.h"
+#include "data/CXFileManager.h"
+#include "support/TestEngine.h"
+
+class CXMap;
+class CXObjTypeInMap;
+class CXSmartCharacter;
+
+namespace testing_support {
+
+// A stage of the built-in pack loaded through the game's own loaders (the common set, then the
+// game set with the stage's map), and fighters of the pack set up on it.
+class BuiltInStage {
+public:
+    // Pattern codes of the fighters' sets: the hero, the soldier, the heavy.
+    static constexpr uint32_t kCodeHero = 1;
+    static constexpr uint32_t kCodeSoldier = 2;
+    static constexpr uint32_t kCodeHeavy = 3;
+
+    BuiltInStage();
+
+    // Loads stage mapIndex of the stage list (keeping the game set once loaded); false when it
+    // does not load.
+    bool Load(int mapIndex);
+    CXMap* Map() const { return m_fm.GetCurMap(); }
+    CXFileManager& Files() { return m_fm; }
+
+    // The stage's object type whose pattern set has that code, or null.
+    const CXObjTypeInMap* TypeWithSet(uint32_t code) const;
+    // A fighter of the set with that code standing at point on the stage, in the set's first
+    // pattern, with its type's attribute word; null when it cannot be set up.
+    std::unique_ptr<CXSmartCharacter> MakeFighter(uint32_t code, POS_POINT at, int index) const;
+
+private:
+    TestEngine m_engine;
+    CXFileManager m_fm;
+    bool m_gameSetLoaded = false;
+};
+
+}  // namespace testing_support
