@@ -22,6 +22,17 @@ namespace {
 constexpr int kLand = static_cast<int>(kMapAttrLand);
 constexpr int kWall = static_cast<int>(kMapAttrWall);
 
+// The first land line of the land list, in stored order, whose rectangle matches.
+template <class Match>
+const CXMapAttr* FirstLandLine(const std::vector<int>& landList,
+                               const std::vector<CXMapAttr>& attrs, Match match) {
+    for (const int index : landList) {
+        const CXMapAttr& attr = attrs[static_cast<size_t>(index)];
+        if (attr.GetID() == kLand && match(*attr.GetRect())) return &attr;
+    }
+    return nullptr;
+}
+
 bool InXRange(const POS_RECT& r, float x) {
     return r.x1 <= x && x <= r.x2;
 }
@@ -185,38 +196,26 @@ int CXMap::GetLandAttr(const POS_POINT& p) const {
 const CXMapAttr* CXMap::GetLandAttrInArea(const CXMapArea* area) const {
     if (!area) return nullptr;
     const POS_RECT& a = *area->GetRect();
-    for (const int index : m_landList) {
-        const CXMapAttr& attr = m_attrs[static_cast<size_t>(index)];
-        if (attr.GetID() != kLand) continue;
-        const POS_RECT& line = *attr.GetRect();
-        if (InYRange(a, line.y1) && line.x1 <= a.x2 && line.x2 >= a.x1) return &attr;
-    }
-    return nullptr;
+    return FirstLandLine(m_landList, m_attrs, [&a](const POS_RECT& line) {
+        return InYRange(a, line.y1) && line.x1 <= a.x2 && line.x2 >= a.x1;
+    });
 }
 
 const CXMapAttr* CXMap::GetLandAttrMeetAreaLeftEdge(const CXMapArea* area) const {
     if (!area) return nullptr;
     const POS_RECT& a = *area->GetRect();
-    for (const int index : m_landList) {
-        const CXMapAttr& attr = m_attrs[static_cast<size_t>(index)];
-        if (attr.GetID() != kLand) continue;
-        const POS_RECT& line = *attr.GetRect();
-        if (line.x1 == a.x1 && InYRange(a, line.y1)) return &attr;
-    }
-    return nullptr;
+    return FirstLandLine(m_landList, m_attrs, [&a](const POS_RECT& line) {
+        return line.x1 == a.x1 && InYRange(a, line.y1);
+    });
 }
 
 const CXMapAttr* CXMap::GetLandAttrMeetAreaRightEdge(const CXMapArea* area) const {
     if (!area) return nullptr;
     const POS_RECT& a = *area->GetRect();
-    for (const int index : m_landList) {
-        const CXMapAttr& attr = m_attrs[static_cast<size_t>(index)];
-        if (attr.GetID() != kLand) continue;
-        const POS_RECT& line = *attr.GetRect();
-        // The right end's own y is not what is compared: the line's first point decides.
-        if (line.x2 == a.x2 && InYRange(a, line.y1)) return &attr;
-    }
-    return nullptr;
+    // The right end's own y is not what is compared: the line's first point decides.
+    return FirstLandLine(m_landList, m_attrs, [&a](const POS_RECT& line) {
+        return line.x2 == a.x2 && InYRange(a, line.y1);
+    });
 }
 
 float CXMap::CheckMeetCeiling(const POS_RECT& rect) const {
