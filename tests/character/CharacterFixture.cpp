@@ -10,6 +10,7 @@
 #include "format/ObjectTypeListFile.h"
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameAttr.h"
+#include "resource/PatternEventMask.h"
 #include "support/MotionFrameFixture.h"
 #include "support/PngBytes.h"
 
@@ -47,11 +48,7 @@ MotionDesc TwoFrames(uint32_t attr) {
 }  // namespace
 
 std::vector<int32_t> EventNumbers(uint32_t mask) {
-    std::vector<int32_t> numbers;
-    for (int32_t n = 0; n < 32; ++n) {
-        if (mask & (0x80000000u >> n)) numbers.push_back(n);
-    }
-    return numbers;
+    return PatternEventNumbers(mask);
 }
 
 PatternSetLinkEntryDesc Entry(int32_t last, int32_t sw, int32_t target, int32_t x, int32_t y) {

@@ -7,6 +7,7 @@
 #include "MapFixture.h"
 #include "map/CXMap.h"
 #include "map/MapAttrId.h"
+#include "support/MapRecords.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ MapAttrDesc Hole(int x1, int y1, int x2, int y2) {
 MapAttrDesc Wall(int x1, int y1, int x2, int y2) {
     return {kMapAttrWall, x1, y1, x2, y2, -1, -1, 0};
 }
-MapAreaDesc Area(int x1, int y1, int x2, int y2) {
-    MapAreaDesc a;
-    a.x1 = x1;
-    a.y1 = y1;
-    a.x2 = x2;
-    a.y2 = y2;
-    return a;
-}
+using testing_support::Area;
 
 std::string At(POS_POINT p) {
     return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";

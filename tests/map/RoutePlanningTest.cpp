@@ -15,6 +15,7 @@
 #include "map/RouteResult.h"
 #include "map/RouteStoreSlot.h"
 #include "map/RouteWord.h"
+#include "support/MapRecords.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ MapAreaDesc Area(int x1, int x2, int level, Links links, uint8_t attr = 0, int y
     return a;
 }
 
-MapAttrDesc Attr(uint32_t id, int x1, int y1, int x2, int y2, int link0 = -1, int link1 = -1) {
-    return {static_cast<uint8_t>(id), x1, y1, x2, y2, link0, link1, 0};
-}
+using testing_support::Attr;
 
 MapAttrDesc Cliff(int x, int y) {
     return Attr(kMapAttrCliff, x, y, 0, 0);

@@ -15,6 +15,7 @@
 #include "resource/MotionFrameAttr.h"
 #include "resource/MotionFrameOption.h"
 #include "resource/PatternAttr.h"
+#include "resource/PatternEventMask.h"
 #include "support/MotionFrameFixture.h"
 #include "support/PngBytes.h"
 #include "world/MenuEvent.h"
@@ -56,11 +57,7 @@ MotionDesc MotionOf(uint32_t attr, std::vector<MotionFrameDesc> frames) {
 }
 
 std::vector<int32_t> EventNumbers(uint32_t mask) {
-    std::vector<int32_t> numbers;
-    for (int32_t n = 0; n < 32; ++n) {
-        if (mask & (0x80000000u >> n)) numbers.push_back(n);
-    }
-    return numbers;
+    return PatternEventNumbers(mask);
 }
 
 PatternSetLinkEntryDesc Entry(int32_t last, int32_t sw, int32_t target, int32_t y = 0) {

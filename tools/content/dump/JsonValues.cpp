@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/NamedBits.h"
+#include "resource/PatternEventMask.h"
 
 namespace content {
 
@@ -77,9 +78,8 @@ OrderedJson ValueToJson(int32_t value, std::span<const NamedBit> names) {
 
 OrderedJson EventBitsToJson(uint32_t bits) {
     OrderedJson out = OrderedJson::array();
-    for (int n = 0; n < 32; ++n) {
-        if (bits & (0x80000000u >> n)) out.push_back(n);
-    }
+    for (const int32_t n : PatternEventNumbers(bits))
+        out.push_back(n);
     return out;
 }
 
