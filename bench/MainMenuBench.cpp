@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/CXUtilForHW.h"
-#include "app/GameRandom.h"
 #include "app/Globals.h"
+#include "base/GameRandom.h"
 #include "data/CXFileManager.h"
 #include "engine/Engine.h"
 #include "engine/RecordingAudioPlayer.h"

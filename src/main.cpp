@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/GameRandom.h"
+#include "base/GameRandom.h"
 #include "engine/RunOptions.h"
 #include "engine/sdl/SdlPlatform.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/RectRules.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -171,7 +172,7 @@ void CXUtilForHW::AddMapOrigin(float dx, float dy) {
 }
 
 bool CXUtilForHW::isPointInRect(const POS_POINT* p, const POS_RECT* r) {
-    return r->x1 <= p->x && p->x <= r->x2 && r->y1 <= p->y && p->y <= r->y2;
+    return IsPointInRect(*p, *r);
 }
 
 void CXUtilForHW::ToDrawing(POS_POINT* out, float x, float y) const {

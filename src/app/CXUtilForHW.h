@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 class CXFrameInfo;
 

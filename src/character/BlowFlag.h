@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Blow flags of a hit (the event manager's attack dir and part): where the blow goes, whether it
 // is mortal and which part of the body it strikes.

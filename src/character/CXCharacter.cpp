@@ -1,6 +1,6 @@
 #include "character/CXCharacter.h"
 
-#include "app/GameRandom.h"
+#include "base/GameRandom.h"
 #include "character/BlowFlag.h"
 #include "character/CharacterEvent.h"
 #include "character/CharacterState.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "character/CXEventManager.h"
 #include "character/S_CHARACTER_INFO.h"
 #include "character/S_CHARACTER_INFO_PRIVATE.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/RectRules.h"
 #include "character/CXCharacter.h"
 #include "character/CharacterEvent.h"
 #include "character/CharacterState.h"
@@ -47,13 +48,6 @@ bool GapTo(const POS_RECT& edge, float front, float* gap) {
         return true;
     }
     return false;
-}
-
-// A frame's crash rect placed at p; a flipped object covers x from p - x2 to p - x1.
-POS_RECT CrashRectAt(const S_FRAME_INFO& g, const POS_POINT& p, bool flipped) {
-    const POS_RECT& c = g.crashRect;
-    if (flipped) return {p.x - c.x2, p.y + c.y1, p.x - c.x1, p.y + c.y2};
-    return {p.x + c.x1, p.y + c.y1, p.x + c.x2, p.y + c.y2};
 }
 
 }  // namespace
@@ -607,7 +601,8 @@ bool CXCharacter::CheckCrashMapObj(const CXMapObj* obj) const {
     p.x += obj->GetCurMove()->x;
     p.y += obj->GetCurMove()->y;
     const bool flipped = obj->GetFlipX() < 0;
-    const POS_RECT objRect = CrashRectAt(*frame->GetFrameInfo()->GetFrameInfo(), p, flipped);
+    const POS_RECT objRect =
+        PlaceFrameRect(frame->GetFrameInfo()->GetFrameInfo()->crashRect, p, flipped ? -1.0f : 1.0f);
 
     // The character is taken as its whole frame here, edges included on both sides.
     const S_CHARACTER_INFO& info = *m_info;
@@ -631,7 +626,8 @@ bool CXCharacter::CheckCrashMapObj(const CXMapObj* obj) const {
                                     : nullptr;
     if (second == nullptr) return true;
     const POS_POINT at = {std::trunc(p.x + option->offsetX2), std::trunc(p.y + option->offsetY2)};
-    const POS_RECT secondRect = CrashRectAt(*second->GetFrameInfo(), at, flipped);
+    const POS_RECT secondRect =
+        PlaceFrameRect(second->GetFrameInfo()->crashRect, at, flipped ? -1.0f : 1.0f);
     return CheckCrashRectNoSwap(&mine, &secondRect);
 }
 

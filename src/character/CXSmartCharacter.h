@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "character/CXCharacter.h"
 #include "character/S_MOVE_INFO.h"
 

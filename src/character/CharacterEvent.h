@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Character event bits: raised on a character's event manager during a step and matched against
 // its pattern's event mask and its links' trigger bits (pattern event number n is bit

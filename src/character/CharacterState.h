@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Character state bits (S_CHARACTER_INFO::state): what a character is doing right now, written
 // by the playback, the physics, the movement, the fighting logic and the stage rules.

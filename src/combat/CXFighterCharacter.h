@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "character/CXSmartCharacter.h"
 
 // The character that fights: the hero and every enemy. For now it carries what the world needs

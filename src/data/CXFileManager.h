@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "data/ResourceArray.h"
 #include "data/S_MAP_RECORD_INFO.h"
 #include "data/S_OPTION_USED_FS.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // The player's options, kept by the file manager and changed in place by the play scene. The
 // button positions are in window pixels; their defaults depend on the window size, so the file

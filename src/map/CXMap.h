@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "map/CXMapArea.h"
 #include "map/CXMapAttr.h"
 #include "map/CXMapObj.h"

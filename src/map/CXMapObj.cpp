@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/RectRules.h"
 #include "format/ByteReader.h"
 #include "format/MapFile.h"
 #include "map/MapObjAttr.h"
@@ -57,15 +58,6 @@ const CXFrameInfo* SecondFrameOf(const CXMotionFrame* frame, int* index) {
     if (!option || !(option->flags & kFrameOptionSecondary)) return nullptr;
     *index = option->frameIndex2;
     return option->frameInfo2;
-}
-
-// Rect placed at point, as stored.
-POS_RECT Placed(const POS_RECT& rect, const POS_POINT& at) {
-    return {at.x + rect.x1, at.y + rect.y1, at.x + rect.x2, at.y + rect.y2};
-}
-
-bool IsOverlapping(const POS_RECT& a, const POS_RECT& b) {
-    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
 }
 
 }  // namespace
@@ -261,8 +253,8 @@ bool CXMapObj::IsCharCrashEvent() const {
 }
 
 int CXMapObj::CheckMapObjCharCrashEvent(const POS_POINT* pos, const S_FRAME_INFO* frameInfo) {
-    const POS_RECT own = Placed(m_curFrame->GetFrameInfo()->crashRect, m_pos);
-    if (!IsOverlapping(own, Placed(frameInfo->crashRect, *pos))) return 0;
+    const POS_RECT own = PlaceFrameRect(m_curFrame->GetFrameInfo()->crashRect, m_pos);
+    if (!IsRectOverlap(own, PlaceFrameRect(frameInfo->crashRect, *pos))) return 0;
     SetActiveObjEventPattern(0);
     if (m_activeEventPattern) m_activeEventPattern->AddEvent(kMapObjEventPoke);
     return 1;

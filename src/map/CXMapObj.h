@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "map/CXMapObjEventPattern.h"
 #include "map/S_MAP_OBJ_PATTERN_MOTION.h"
 

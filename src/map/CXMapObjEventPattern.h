@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 class ByteReader;
 class CXFrameInfo;

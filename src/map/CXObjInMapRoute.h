@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 struct MapRouteDesc;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Area attribute bits (the area's signed attribute byte): what route planning, movement and the
 // attack formation read from an area.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Map attribute ids: what kind of geometry a map attribute record holds. A cliff point stores
 // one point; every other id stores two.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Map-object attribute bits, set at load from the object's record and motion.
 // The motion has kMotionAttrBonusLevelFrame: the play scene draws the hero's bonus-level frame.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Map-object group flags: the kind of a group and, for result-map groups, when it is shown.
 constexpr uint32_t kGroupHammer = 0x00020000;  // multi-joint hammer; the last object is the head

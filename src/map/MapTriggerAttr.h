@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Trigger attribute bits: when the world lets a trigger fire and what kind it is. A word of 0
 // never fires.

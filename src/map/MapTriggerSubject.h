@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // The negative values of a trigger's subject index (who may fire it) and object index (who
 // receives its events). Indices of 0 and above are placement indices; a subject index below

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Placement attribute bits (the placement's signed attribute byte).
 // Starts facing left; an attack button placed with it is the left button.

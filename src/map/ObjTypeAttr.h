@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Object-type attribute bits, copied into a character's attribute word at set-up.
 // Elite enemy: tougher, hits harder and blocks the stage clear while active.

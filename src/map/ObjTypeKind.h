@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // The type field of an object type: which kind of character a placement makes. Values not
 // listed are further fighters.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 class CXMapObj;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // A point list of a map file: read and kept, used by no rule.
 struct S_MAP_POINT_LIST {

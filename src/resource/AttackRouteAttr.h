@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Attack route attribute bits.
 constexpr uint32_t kAttackRouteAttrMade = 0x00008000;  // made attack route (set by its reader)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Avoid route attribute bits. All but kAvoidRouteAttrMirrored are derived at load from the
 // avoid motion's attribute word.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "resource/S_CRASH_INFO.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Add option bits of a pattern link: read when the link is taken, or when an attack lands that
 // the link brought the attacker into.

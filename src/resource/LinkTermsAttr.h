@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Event terms attribute bits of a pattern link (one byte): when the link fires at once instead
 // of waiting for its switch frame.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Motion attribute bits: what the rules read from the motion a character or object plays.
 constexpr uint32_t kMotionAttrContactEvents = 0x00000001;  // map object reacts to contact

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Motion-frame attribute bits: what the physics, combat and drawing read from a frame.
 constexpr uint32_t kFrameAttrWeakHit = 0x00000004;        // a hit from it does a quarter less

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Option flag bits of a motion frame: which parts of its option block are present. The parts
 // follow the record in the order 0x80, 0x40, 0x01.

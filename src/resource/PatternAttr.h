@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 // Pattern attribute bits: what the character, combat and world rules read from the pattern a
 // character or object is in.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // The geometry of one frame as stored in a sheet: 14 floats in file order. Everything but the
 // origin is relative to the origin, with x given for a thing facing right; a thing facing left

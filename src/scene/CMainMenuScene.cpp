@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/CXUtilForHW.h"
-#include "app/GameRandom.h"
 #include "app/Globals.h"
+#include "base/GameRandom.h"
 #include "character/CXCharacter.h"
 #include "combat/CXFighterCharacter.h"
 #include "data/CXFileManager.h"

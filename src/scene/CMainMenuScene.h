@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/TouchDispatcher.h"

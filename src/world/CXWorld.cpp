@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/RectRules.h"
 #include "character/CXCharacter.h"
 #include "character/CharacterEvent.h"
 #include "character/CharacterState.h"
@@ -31,17 +32,6 @@ namespace {
 
 bool IsEnemy(const CXCharacter* character) {
     return character->GetCharacterStaticInfo()->objType->GetType() == kObjTypeEnemy;
-}
-
-// The x range of a rect of the frame for a thing at x facing direction.
-void MirrorX(const POS_RECT& rect, float x, float direction, float* x1, float* x2) {
-    if (direction >= 0) {
-        *x1 = x + rect.x1;
-        *x2 = x + rect.x2;
-    } else {
-        *x1 = x - rect.x2;
-        *x2 = x - rect.x1;
-    }
 }
 
 }  // namespace
@@ -274,13 +264,11 @@ int CXWorld::CheckEvent(CXCharacter* character) {
 }
 
 float CXWorld::GetDistCharacterCrash(const S_CHARACTER_INFO* a, const S_CHARACTER_INFO* b) {
-    float a1 = 0;
-    float a2 = 0;
-    float b1 = 0;
-    float b2 = 0;
-    MirrorX(a->frameInfo->GetFrameInfo()->crashRect, a->pos.x, a->direction, &a1, &a2);
-    MirrorX(b->frameInfo->GetFrameInfo()->crashRect, b->pos.x, b->direction, &b1, &b2);
-    return b1 - a2;
+    const POS_RECT ra =
+        PlaceFrameRect(a->frameInfo->GetFrameInfo()->crashRect, a->pos, a->direction);
+    const POS_RECT rb =
+        PlaceFrameRect(b->frameInfo->GetFrameInfo()->crashRect, b->pos, b->direction);
+    return rb.x1 - ra.x2;
 }
 
 bool CXWorld::IsNPCActiveSurvival() const {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 class CSoundManager;
 class CXCharacter;

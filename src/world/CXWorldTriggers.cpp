@@ -1,3 +1,4 @@
+#include "base/RectRules.h"
 #include "character/CXCharacter.h"
 #include "character/CharacterEvent.h"
 #include "character/CharacterState.h"
@@ -19,34 +20,9 @@ namespace {
 constexpr uint32_t kWallEvents = kCharEventWallFront | kCharEventWallBehind;
 static_assert(kWallEvents == 0x30000000);
 
-// Edges count as inside.
-bool IsRectInside(const POS_RECT& inner, const POS_RECT& outer) {
-    return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 &&
-           inner.y2 <= outer.y2;
-}
-
-bool IsOverlap(const POS_RECT& a, const POS_RECT& b) {
-    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
-}
-
-bool IsPointInside(const POS_POINT& p, const POS_RECT& r) {
-    return r.x1 <= p.x && p.x <= r.x2 && r.y1 <= p.y && p.y <= r.y2;
-}
-
 // The character's crash rect at its position, mirrored by its facing.
 POS_RECT CrashRect(const S_CHARACTER_INFO* info) {
-    const POS_RECT& crash = info->frameInfo->GetFrameInfo()->crashRect;
-    POS_RECT r;
-    if (info->direction >= 0) {
-        r.x1 = info->pos.x + crash.x1;
-        r.x2 = info->pos.x + crash.x2;
-    } else {
-        r.x1 = info->pos.x - crash.x2;
-        r.x2 = info->pos.x - crash.x1;
-    }
-    r.y1 = info->pos.y + crash.y1;
-    r.y2 = info->pos.y + crash.y2;
-    return r;
+    return PlaceFrameRect(info->frameInfo->GetFrameInfo()->crashRect, info->pos, info->direction);
 }
 
 // The whole frame at the position, never mirrored.
@@ -112,9 +88,9 @@ void CXWorld::CheckTrigger(CXCharacter* character) {
         if (!MayFire(trigger, character)) continue;
         bool fires = false;
         if (attr & kTriggerAttrFrameInZone) {
-            fires = IsOverlap(FrameRect(info), trigger->GetZoneRect());
+            fires = IsRectOverlap(FrameRect(info), trigger->GetZoneRect());
         } else if (attr & kTriggerAttrPosInZone) {
-            fires = IsPointInside(info->pos, trigger->GetZoneRect());
+            fires = IsPointInRect(info->pos, trigger->GetZoneRect());
         }
         if (fires) TurnTriggerOn(trigger, character);
     }

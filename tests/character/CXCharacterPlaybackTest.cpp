@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CharacterFixture.h"
-#include "app/GameRandom.h"
+#include "base/GameRandom.h"
 #include "character/CXCharacter.h"
 #include "character/CharacterEvent.h"
 #include "character/CharacterState.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "character/CXCharacter.h"
 #include "format/PatternSetFile.h"
 #include "map/CXMap.h"

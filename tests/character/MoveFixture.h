@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "character/CXSmartCharacter.h"
 #include "format/MapFile.h"
 #include "map/CXMap.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "data/CXFileManager.h"
 #include "support/TestEngine.h"
 

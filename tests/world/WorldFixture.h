@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SharedTypes.h"
+#include "base/SharedTypes.h"
 #include "combat/CXFighterCharacter.h"
 #include "engine/RecordingAudioPlayer.h"
 #include "format/MapFile.h"

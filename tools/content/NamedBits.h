@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 namespace content {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
+#include "base/NamedBit.h"
 #include "content/Json.h"
-#include "format/NamedBit.h"
 
 namespace content {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
-#include "format/NamedBit.h"
+#include "base/NamedBit.h"
 
 namespace content {
 

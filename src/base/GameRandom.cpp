@@ -1,4 +1,4 @@
-#include "app/GameRandom.h"
+#include "base/GameRandom.h"
 
 #include <ctime>
 
