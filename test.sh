@@ -12,6 +12,9 @@ echo "== formatting"
 mapfile -t sources < <(find src tools tests bench -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 clang-format --dry-run --Werror "${sources[@]}"
 
+echo "== floors"
+./scripts/check-floors
+
 for preset in default sanitize; do
     echo "== $preset: build"
     cmake --preset "$preset" >/dev/null

@@ -93,13 +93,13 @@ bool ParseAttrs(ByteReader& r, int32_t count, size_t countAt, MapFileDesc* out) 
     for (MapAttrDesc& a : out->attrs) {
         a.offset = r.Offset();
         a.id = r.ReadU8();
-        if (r.Ok() && a.id > kMapAttrLastId) {
+        if (r.Ok() && a.id > kMapFileAttrIdLast) {
             r.FailAt(a.offset, "map attribute id " + std::to_string(a.id) + " unknown");
             return false;
         }
         a.x1 = r.ReadI32();
         a.y1 = r.ReadI32();
-        if (a.id != kMapAttrCliff) {
+        if (a.id != kMapFileAttrIdCliff) {
             a.x2 = r.ReadI32();
             a.y2 = r.ReadI32();
         }
@@ -319,7 +319,7 @@ std::vector<uint8_t> WriteMapFile(const MapFileDesc& desc) {
         w.WriteU8(a.id);
         w.WriteI32(a.x1);
         w.WriteI32(a.y1);
-        if (a.id != kMapAttrCliff) {
+        if (a.id != kMapFileAttrIdCliff) {
             w.WriteI32(a.x2);
             w.WriteI32(a.y2);
         }

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "map/MapAttrId.h"
-
 class ByteReader;
 
 // The ".xmm" file of a map: its size, geometry (attributes and areas), map objects, object groups
@@ -125,6 +123,11 @@ struct MapFileDesc {
     std::vector<MapPointListDesc> pointLists;
 };
 
+// The attribute ids the layout depends on: a cliff point's record is shorter, and an id above
+// the last one means the records are misread. The map's own id table agrees with these.
+constexpr uint32_t kMapFileAttrIdCliff = 3;
+constexpr uint32_t kMapFileAttrIdLast = 5;
+
 constexpr size_t kMapAttrRecordSize = 25;
 constexpr size_t kMapCliffRecordSize = 17;
 constexpr size_t kMapAreaRecordSize = 37;
@@ -142,7 +145,7 @@ constexpr float kMapObjFitScale = 10.0f;
 
 // Bytes a map attribute record of that id takes.
 constexpr size_t MapAttrRecordSize(uint32_t id) {
-    return id == kMapAttrCliff ? kMapCliffRecordSize : kMapAttrRecordSize;
+    return id == kMapFileAttrIdCliff ? kMapCliffRecordSize : kMapAttrRecordSize;
 }
 
 // Reads a whole ".xmm" file. Checks what the file alone can tell: counts against the bytes left,

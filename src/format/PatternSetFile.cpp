@@ -161,7 +161,7 @@ bool ParsePattern(ByteReader& r, size_t patternCount, PatternSetPatternDesc* p) 
     r.ReadBytes(p->reserved.data(), p->reserved.size());
     p->name = r.ReadName("pattern name");
     p->attr = r.ReadU32();
-    if (p->attr & kPatternAttrValuesMask) {
+    if (p->attr & kPatternFileValuesPresentMask) {
         p->attackValue = r.ReadI32();
         p->pushValue = r.ReadI32();
     }
@@ -432,7 +432,7 @@ void WritePattern(ByteWriter& w, const PatternSetPatternDesc& p) {
     w.WriteBytes(p.reserved.data(), p.reserved.size());
     w.WriteName(p.name);
     w.WriteU32(p.attr);
-    if (p.attr & kPatternAttrValuesMask) {
+    if (p.attr & kPatternFileValuesPresentMask) {
         w.WriteI32(p.attackValue);
         w.WriteI32(p.pushValue);
     }
@@ -494,7 +494,7 @@ size_t PtsAvoidRouteRecordSize(const PatternSetAvoidRouteDesc& route) {
 
 size_t PtsPatternRecordSize(const PatternSetPatternDesc& p) {
     size_t size = kPatternRecordMinSize + p.name.size() + 4 * p.eventNumbers.size();
-    if (p.attr & kPatternAttrValuesMask) size += 8;
+    if (p.attr & kPatternFileValuesPresentMask) size += 8;
     for (const PatternSetLinkDesc& link : p.links)
         size += PtsLinkRecordSize(link);
     for (const PatternSetAttackRouteDesc& route : p.attackRoutes) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "format/ByteReader.h"
-#include "resource/PatternAttr.h"
 
 // The pattern set file (.pts): a character's or object's behaviour graph. Patterns play one
 // motion each and link to other patterns on events; attack and avoid routes are chains of those
@@ -117,11 +116,15 @@ struct PatternSetAvoidRouteDesc {
     size_t offset = 0;
 };
 
+// A pattern record carries its attack and push values when its attr word has a bit of this
+// mask. The pattern attribute table agrees with it.
+constexpr uint32_t kPatternFileValuesPresentMask = 0x00080040;
+
 struct PatternSetPatternDesc {
     std::array<uint8_t, 12> reserved{};
     std::string name;
     uint32_t attr = 0;
-    // Stored only when attr has a bit of kPatternAttrValuesMask.
+    // Stored only when attr has a bit of kPatternFileValuesPresentMask.
     int32_t attackValue = 0;
     int32_t pushValue = 0;
     int32_t unused1 = 0;

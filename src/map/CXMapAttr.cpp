@@ -1,6 +1,7 @@
 #include "map/CXMapAttr.h"
 
 #include "format/MapFile.h"
+#include "map/MapAttrId.h"
 
 int CXMapAttr::InitData(const MapAttrDesc& record) {
     m_id = record.id;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/NamedBit.h"
+#include "format/MapFile.h"
 
 // Map attribute ids: what kind of geometry a map attribute record holds. A cliff point stores
 // one point; every other id stores two.
@@ -15,6 +16,9 @@ constexpr uint32_t kMapAttrHole = 5;   // stretch of a land chain without ground
 
 // The highest id a map file may hold; anything above it means the records are misread.
 constexpr uint32_t kMapAttrLastId = kMapAttrHole;
+
+static_assert(kMapAttrCliff == kMapFileAttrIdCliff);
+static_assert(kMapAttrLastId == kMapFileAttrIdLast);
 
 inline constexpr NamedBit kMapAttrIdNames[] = {
     {kMapAttrLand, "Land"},   {kMapAttrWall, "Wall"},   {kMapAttrKind2, "Kind2"},

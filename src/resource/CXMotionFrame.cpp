@@ -20,15 +20,6 @@ CXMotionFrame::~CXMotionFrame() {
     ReleaseData();
 }
 
-bool CXMotionFrame::ConvertSecondsToDelay(float seconds, int* delay) {
-    // The division stays in float: durations written as 0.033 must give exactly one step.
-    const float steps = std::trunc(seconds / kSecondsPerStep);
-    // ±2^31 are floats; NaN fails both tests.
-    if (!(steps >= -2147483648.0f && steps < 2147483648.0f)) return false;
-    *delay = static_cast<int>(steps);
-    return true;
-}
-
 int CXMotionFrame::InitData(const MotionFrameDesc& record, int delayBefore, const CXFrame* sheet) {
     ReleaseData();
     if (!IsFrameOf(sheet, record.frameIndex)) return -1;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "resource/CXFrameInfo.h"
+#include "resource/MotionDelay.h"
 #include "resource/S_MOTION_FRAME_OPTION.h"
 
 class CXFrame;
@@ -14,7 +15,7 @@ struct MotionFrameDesc;
 class CXMotionFrame {
 public:
     // The duration of one simulation step as the data counts it.
-    static constexpr float kSecondsPerStep = 0.033f;
+    static constexpr float kSecondsPerStep = kMotionSecondsPerStep;
 
     CXMotionFrame() = default;
     ~CXMotionFrame();
@@ -31,7 +32,9 @@ public:
 
     // Steps a frame of that many seconds lasts: truncated toward zero. False when the result
     // does not fit in an int (not a number, infinite or too large).
-    static bool ConvertSecondsToDelay(float seconds, int* delay);
+    static bool ConvertSecondsToDelay(float seconds, int* delay) {
+        return ::ConvertSecondsToDelay(seconds, delay);
+    }
 
     uint32_t GetAttr() const { return m_attr; }
     uint32_t GetAttr(uint32_t mask) const { return m_attr & mask; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/NamedBit.h"
+#include "format/PatternSetFile.h"
 
 // Pattern attribute bits: what the character, combat and world rules read from the pattern a
 // character or object is in.
@@ -47,7 +48,7 @@ constexpr uint32_t kPatternAttrAirMoveMask = kPatternAttrAirborneExempt | kPatte
                                              kPatternAttrLandSearch | kPatternAttrOverGap;
 // Any of them: menu event 102 reserves event 0x10000 instead of 0x20000.
 constexpr uint32_t kPatternAttrMenuDownMask = kPatternAttrAirborneExempt | kPatternAttrMayStepAside;
-static_assert(kPatternAttrValuesMask == 0x00080040);
+static_assert(kPatternAttrValuesMask == kPatternFileValuesPresentMask);
 static_assert(kPatternAttrHeroBusyMask == 0x88);
 static_assert(kPatternAttrForwardJumpMask == 0x04400000);
 static_assert(kPatternAttrAirMoveMask == 0x22400080);

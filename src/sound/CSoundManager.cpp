@@ -2,15 +2,6 @@
 
 #include "engine/Engine.h"
 
-const char* const garrEffectFileName[kEffectFileCount] = {
-    "BeatX01.wav", "BeatB01.wav", "BeatB02.wav",   "BeatB03.wav",   "BeatB04.wav", "BeatD01.wav",
-    "BeatD02.wav", "BeatD03.wav", "RockRollB.wav", "RockRollD.wav", "temp.wav",    "TrainWind.wav",
-    "X_Run.wav",   "AttackL.wav", "AttackR.wav",   "Drop.wav",      "B_Run.wav",   "D_Run.wav",
-    "Touch1.wav",  "Touch2.wav",  "Warning.wav",
-};
-
-const char* const garrBGMFileName[kBGMFileCount] = {"Applause.mp3"};
-
 CSoundManager::CSoundManager() : CSoundManager(engine::Engine::Get()->GetAudio()) {}
 
 CSoundManager::CSoundManager(engine::AudioPlayer& audio) : m_audio(audio) {}

@@ -3,19 +3,7 @@
 #include <array>
 
 #include "engine/AudioPlayer.h"
-
-// The packaged sound files, played by name. Effects are addressed by their index here.
-constexpr int kEffectFileCount = 21;
-constexpr int kBGMFileCount = 1;
-extern const char* const garrEffectFileName[kEffectFileCount];
-extern const char* const garrBGMFileName[kBGMFileCount];
-
-// Effect indices the sets are built from.
-constexpr int kEffectPlayFirst = 0;
-constexpr int kEffectPlayLast = 17;
-constexpr int kEffectMenuFirst = 18;
-constexpr int kEffectMenuLast = 19;
-constexpr int kEffectWarning = 20;  // loaded with every set
+#include "sound/SoundFiles.h"
 
 // Set kinds.
 constexpr int kSoundSetMenu = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/CSoundManager.h"
+#include "sound/SoundFiles.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "content/sound/SoundBankReader.h"
 #include "content/sound/SoundCommand.h"
 #include "content/sound/SoundRenderer.h"
-#include "sound/CSoundManager.h"
+#include "sound/SoundFiles.h"
 #include "support/TestEngine.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "content/compiler/CompileContext.h"
 #include "content/compiler/CompileStage.h"
 #include "format/ActionFile.h"
-#include "resource/CXMotionFrame.h"
 #include "resource/MotionAttr.h"
+#include "resource/MotionDelay.h"
 #include "resource/MotionFrameAttr.h"
 #include "resource/MotionFrameOption.h"
-#include "sound/CSoundManager.h"
+#include "sound/SoundFiles.h"
 
 namespace content {
 
@@ -65,11 +65,11 @@ std::optional<Duration> ReadDuration(const JsonCursor& object, Diagnostics& diag
     Duration d;
     d.seconds = seconds->Float();
     if (d.seconds < 0) seconds->Fail("must not be negative");
-    if (!CXMotionFrame::ConvertSecondsToDelay(d.seconds, &d.steps) || d.steps > kMostSteps) {
+    if (!ConvertSecondsToDelay(d.seconds, &d.steps) || d.steps > kMostSteps) {
         seconds->Fail("must be at most " + Number(kMostSteps * 0.033) + " s");
     }
     // The same float division the game makes, so the warning tells what it will play.
-    const float exact = d.seconds / CXMotionFrame::kSecondsPerStep;
+    const float exact = d.seconds / kMotionSecondsPerStep;
     const float nearest = std::round(exact);
     if (std::fabs(exact - nearest) > kStepTolerance || static_cast<int>(nearest) != d.steps) {
         char detail[64];
@@ -214,7 +214,7 @@ MotionDesc ReadMotion(const JsonCursor& source, const SheetSymbols& sheet, Diagn
     for (const JsonCursor& frame : frames.Elements()) {
         MotionFrameDesc f = ReadMotionFrame(frame, motion, diagnostics, &moved);
         int steps = 0;
-        CXMotionFrame::ConvertSecondsToDelay(f.seconds, &steps);
+        ConvertSecondsToDelay(f.seconds, &steps);
         totalSteps += steps;
         if (totalSteps > std::numeric_limits<int32_t>::max()) {
             frame.Fail("the motion lasts more steps than the game counts");
@@ -274,9 +274,9 @@ float SecondsForSteps(int32_t steps) {
     float seconds = static_cast<float>(steps * 0.033);
     // The product can land a hair either side of the step the division gives back.
     int got = 0;
-    while (CXMotionFrame::ConvertSecondsToDelay(seconds, &got) && got < steps)
+    while (ConvertSecondsToDelay(seconds, &got) && got < steps)
         seconds = std::nextafter(seconds, std::numeric_limits<float>::infinity());
-    while (CXMotionFrame::ConvertSecondsToDelay(seconds, &got) && got > steps)
+    while (ConvertSecondsToDelay(seconds, &got) && got > steps)
         seconds = std::nextafter(seconds, 0.0f);
     return seconds;
 }

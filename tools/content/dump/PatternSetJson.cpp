@@ -116,7 +116,7 @@ OrderedJson PatternToJson(const PatternSetPatternDesc& p, size_t index) {
     out["name"] = p.name;
     if (!AllZero(p.reserved)) out["reserved"] = BytesToJson(p.reserved);
     out["attr"] = BitsToOrderedJson(p.attr, kPatternAttrNames);
-    if (p.attr & kPatternAttrValuesMask) {
+    if (p.attr & kPatternFileValuesPresentMask) {
         out["attackValue"] = p.attackValue;
         out["pushValue"] = p.pushValue;
     }
