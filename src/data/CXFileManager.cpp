@@ -122,6 +122,18 @@ CXFileManager::CXFileManager()
 CXFileManager::CXFileManager(SIZE_WH winSize, std::string writableDir)
     : m_winSize(winSize), m_writablePath(std::move(writableDir)) {
     if (!m_writablePath.empty() && m_writablePath.back() != '/') m_writablePath += '/';
+    const auto names = [this](Set set, std::span<const char* const> frames,
+                              std::span<const char* const> actions,
+                              std::span<const char* const> patterns) {
+        SetArrays& arrays = Arrays(set);
+        arrays.frameNames = frames;
+        arrays.actionNames = actions;
+        arrays.patternNames = patterns;
+    };
+    names(Set::Common, kCommonFrameNames, kCommonActionNames, kCommonPatternNames);
+    names(Set::Menu, kMenuFrameNames, kMenuActionNames, kMenuPatternNames);
+    names(Set::Game, kGameFrameNames, kGameActionNames, kGamePatternNames);
+    names(Set::Preview, kPreviewFrameNames, kPreviewActionNames, {});
     SetDefaultStageClearInfo();
     SetDefaultMapRecordInfo();
 }
@@ -190,35 +202,47 @@ int CXFileManager::LoadPattern(ResourceArray<CXPatternMgr>* out, std::span<const
     return 1;
 }
 
+template <typename T>
+std::vector<T*> CXFileManager::Visible(Set set, ResourceArray<T> SetArrays::*kind) const {
+    const ResourceArray<T>& own = Arrays(set).*kind;
+    if (set == Set::Common) return own.Items();
+    return Combine(Arrays(Set::Common).*kind, own);
+}
+
+int CXFileManager::LoadSetKinds(Set set) {
+    SetArrays& arrays = Arrays(set);
+    if (!arrays.frames.IsComplete()) {
+        if (!LoadFrame(&arrays.frames, arrays.frameNames)) return 0;
+    }
+    const std::vector<CXFrame*> frames = Visible(set, &SetArrays::frames);
+    if (!arrays.actions.IsComplete()) {
+        if (!LoadAction(&arrays.actions, arrays.actionNames, frames)) return 0;
+    }
+    if (!arrays.patternMgrs.IsComplete()) {
+        if (!LoadPattern(&arrays.patternMgrs, arrays.patternNames, frames,
+                         Visible(set, &SetArrays::actions))) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
 int CXFileManager::LoadObject() {
-    if (m_patternMgrs.IsComplete()) return 1;
+    if (Arrays(Set::Common).patternMgrs.IsComplete()) return 1;
     // What an earlier, failed load left is loaded again from the start.
     ReleaseObject();
-    if (!LoadFrame(&m_frames, kCommonFrameNames)) return 0;
-    if (!LoadAction(&m_actions, kCommonActionNames, m_frames.Items())) return 0;
-    return LoadPattern(&m_patternMgrs, kCommonPatternNames, m_frames.Items(), m_actions.Items());
+    return LoadSetKinds(Set::Common);
 }
 
 int CXFileManager::LoadObjOnlyMenu() {
-    // A kind is incomplete only after a failed load, when the kinds after it are incomplete too,
-    // so each kind loaded again is followed by the later ones.
-    if (!m_framesMenu.IsComplete()) {
-        if (!LoadFrame(&m_framesMenu, kMenuFrameNames)) return 0;
-    }
-    const std::vector<CXFrame*> frames = Combine(m_frames, m_framesMenu);
-    if (!m_actionsMenu.IsComplete()) {
-        if (!LoadAction(&m_actionsMenu, kMenuActionNames, frames)) return 0;
-    }
-    const std::vector<CXAction*> actions = Combine(m_actions, m_actionsMenu);
-    if (!m_patternMgrsMenu.IsComplete()) {
-        if (!LoadPattern(&m_patternMgrsMenu, kMenuPatternNames, frames, actions)) return 0;
-    }
-
+    if (!LoadSetKinds(Set::Menu)) return 0;
     m_resultMap.reset();
     m_bgMap.reset();
     m_curMap.reset();
     m_menuMap.reset();
-    const std::vector<CXPatternMgr*> patternSets = Combine(m_patternMgrs, m_patternMgrsMenu);
+    const std::vector<CXFrame*> frames = Visible(Set::Menu, &SetArrays::frames);
+    const std::vector<CXAction*> actions = Visible(Set::Menu, &SetArrays::actions);
+    const std::vector<CXPatternMgr*> patternSets = Visible(Set::Menu, &SetArrays::patternMgrs);
     return LoadMap(kMenuMapNames, m_mapIndexToLoad, frames.data(), static_cast<int>(frames.size()),
                    actions.data(), static_cast<int>(actions.size()), patternSets.data(),
                    static_cast<int>(patternSets.size()), kMapKindMenu);
@@ -227,26 +251,21 @@ int CXFileManager::LoadObjOnlyMenu() {
 int CXFileManager::LoadObjOnlyGame(bool keepResources, int mapMode) {
     if (!keepResources) {
         // Loading over a game set still held (never done by the scenes) first lets go of the
-        // maps that point into it, then of the set.
-        if (m_framesGame.Count() || m_actionsGame.Count() || m_patternMgrsGame.Count()) {
+        // maps that point into it, then of the set; the set is then loaded whole.
+        const SetArrays& game = Arrays(Set::Game);
+        if (game.frames.Count() || game.actions.Count() || game.patternMgrs.Count() ||
+            game.frames.IsComplete()) {
             ReleaseObjectGame();
         }
-        if (!LoadFrame(&m_framesGame, kGameFrameNames)) return 0;
-        if (!LoadAction(&m_actionsGame, kGameActionNames, Combine(m_frames, m_framesGame))) {
-            return 0;
-        }
-        if (!LoadPattern(&m_patternMgrsGame, kGamePatternNames, Combine(m_frames, m_framesGame),
-                         Combine(m_actions, m_actionsGame))) {
-            return 0;
-        }
+        if (!LoadSetKinds(Set::Game)) return 0;
     }
 
     m_resultMap.reset();
     m_bgMap.reset();
     m_curMap.reset();
-    const std::vector<CXFrame*> frames = Combine(m_frames, m_framesGame);
-    const std::vector<CXAction*> actions = Combine(m_actions, m_actionsGame);
-    const std::vector<CXPatternMgr*> patternSets = Combine(m_patternMgrs, m_patternMgrsGame);
+    const std::vector<CXFrame*> frames = Visible(Set::Game, &SetArrays::frames);
+    const std::vector<CXAction*> actions = Visible(Set::Game, &SetArrays::actions);
+    const std::vector<CXPatternMgr*> patternSets = Visible(Set::Game, &SetArrays::patternMgrs);
     const std::span<const char* const> names =
         mapMode != 0 ? std::span<const char* const>(kMapModeMapNames)
                      : std::span<const char* const>(kStageModeMapNames);
@@ -261,15 +280,10 @@ int CXFileManager::LoadObjOnlyPreviewMap(int index) {
         return 0;
     }
     if (index == m_previewIndex) return -1;
-    if (!m_framesPreview.IsComplete()) {
-        if (!LoadFrame(&m_framesPreview, kPreviewFrameNames)) return 0;
-    }
-    const std::vector<CXFrame*> frames = Combine(m_frames, m_framesPreview);
-    if (!m_actionsPreview.IsComplete()) {
-        if (!LoadAction(&m_actionsPreview, kPreviewActionNames, frames)) return 0;
-    }
+    if (!LoadSetKinds(Set::Preview)) return 0;
     m_previewMap.reset();
-    const std::vector<CXAction*> actions = Combine(m_actions, m_actionsPreview);
+    const std::vector<CXFrame*> frames = Visible(Set::Preview, &SetArrays::frames);
+    const std::vector<CXAction*> actions = Visible(Set::Preview, &SetArrays::actions);
     const int result =
         LoadMap(kPreviewMapNames, index, frames.data(), static_cast<int>(frames.size()),
                 actions.data(), static_cast<int>(actions.size()), nullptr, 0, kMapKindPreview);
@@ -323,31 +337,36 @@ int CXFileManager::LoadMap(std::span<const char* const> names, int index, CXFram
 }
 
 void CXFileManager::ReleaseObject() {
-    m_patternMgrs.Release();
-    m_frames.Release();
-    m_actions.Release();
+    SetArrays& common = Arrays(Set::Common);
+    common.patternMgrs.Release();
+    common.frames.Release();
+    common.actions.Release();
 }
 
 void CXFileManager::ReleaseObjectMenu() {
-    m_patternMgrsMenu.Release();
-    m_framesMenu.Release();
-    m_actionsMenu.Release();
+    SetArrays& menu = Arrays(Set::Menu);
+    menu.patternMgrs.Release();
+    menu.frames.Release();
+    menu.actions.Release();
     m_menuMap.reset();
 }
 
 void CXFileManager::ReleaseObjectGame() {
-    m_patternMgrsGame.Release();
-    m_framesGame.Release();
-    m_actionsGame.Release();
+    SetArrays& game = Arrays(Set::Game);
+    game.patternMgrs.Release();
+    game.frames.Release();
+    game.actions.Release();
     m_resultMap.reset();
     m_bgMap.reset();
     m_curMap.reset();
 }
 
 void CXFileManager::ReleaseObjectPreviewMap() {
+    SetArrays& preview = Arrays(Set::Preview);
     m_previewMap.reset();
-    m_actionsPreview.Release();
-    m_framesPreview.Release();
+    preview.actions.Release();
+    preview.frames.Release();
+    preview.patternMgrs.Release();
     m_previewIndex = -1;
 }
 
@@ -356,55 +375,12 @@ void CXFileManager::ReleaseObjTypeInMap() {
 }
 
 CXPatternMgr* CXFileManager::GetPatternMgrWithCode(uint32_t code) const {
-    for (const ResourceArray<CXPatternMgr>* set :
-         {&m_patternMgrs, &m_patternMgrsGame, &m_patternMgrsMenu}) {
-        for (CXPatternMgr* patternSet : set->Items()) {
+    for (const Set set : {Set::Common, Set::Game, Set::Menu}) {
+        for (CXPatternMgr* patternSet : GetPatternMgrs(set).Items()) {
             if (patternSet->GetPatternCode() == code) return patternSet;
         }
     }
     return nullptr;
-}
-
-const ResourceArray<CXFrame>& CXFileManager::GetFrames(Set set) const {
-    switch (set) {
-        case Set::Common:
-            return m_frames;
-        case Set::Menu:
-            return m_framesMenu;
-        case Set::Game:
-            return m_framesGame;
-        case Set::Preview:
-            break;
-    }
-    return m_framesPreview;
-}
-
-const ResourceArray<CXAction>& CXFileManager::GetActions(Set set) const {
-    switch (set) {
-        case Set::Common:
-            return m_actions;
-        case Set::Menu:
-            return m_actionsMenu;
-        case Set::Game:
-            return m_actionsGame;
-        case Set::Preview:
-            break;
-    }
-    return m_actionsPreview;
-}
-
-const ResourceArray<CXPatternMgr>& CXFileManager::GetPatternMgrs(Set set) const {
-    switch (set) {
-        case Set::Common:
-            return m_patternMgrs;
-        case Set::Menu:
-            return m_patternMgrsMenu;
-        case Set::Game:
-            return m_patternMgrsGame;
-        case Set::Preview:
-            break;
-    }
-    return m_noPatternMgrs;
 }
 
 int CXFileManager::GetCountObjTypeInMap() const {

@@ -101,16 +101,18 @@ public:
     CXMap* GetResultMap() const { return m_resultMap.get(); }
     CXMap* GetCurMapMenu() const { return m_menuMap.get(); }
     CXMap* GetCurMapPreview() const { return m_previewMap.get(); }
-    CXPatternMgr* const* GetPatternMgrPP() const { return m_patternMgrs.Data(); }
-    int GetCountPatternMgr() const { return m_patternMgrs.Count(); }
-    CXPatternMgr* const* GetPatternMgrPPMenu() const { return m_patternMgrsMenu.Data(); }
-    int GetCountPatternMgrMenu() const { return m_patternMgrsMenu.Count(); }
-    CXPatternMgr* const* GetPatternMgrPPGame() const { return m_patternMgrsGame.Data(); }
-    int GetCountPatternMgrGame() const { return m_patternMgrsGame.Count(); }
+    CXPatternMgr* const* GetPatternMgrPP() const { return GetPatternMgrs(Set::Common).Data(); }
+    int GetCountPatternMgr() const { return GetPatternMgrs(Set::Common).Count(); }
+    CXPatternMgr* const* GetPatternMgrPPMenu() const { return GetPatternMgrs(Set::Menu).Data(); }
+    int GetCountPatternMgrMenu() const { return GetPatternMgrs(Set::Menu).Count(); }
+    CXPatternMgr* const* GetPatternMgrPPGame() const { return GetPatternMgrs(Set::Game).Data(); }
+    int GetCountPatternMgrGame() const { return GetPatternMgrs(Set::Game).Count(); }
     // What a set holds, in the order of its name tables (the preview set has no pattern sets).
-    const ResourceArray<CXFrame>& GetFrames(Set set) const;
-    const ResourceArray<CXAction>& GetActions(Set set) const;
-    const ResourceArray<CXPatternMgr>& GetPatternMgrs(Set set) const;
+    const ResourceArray<CXFrame>& GetFrames(Set set) const { return Arrays(set).frames; }
+    const ResourceArray<CXAction>& GetActions(Set set) const { return Arrays(set).actions; }
+    const ResourceArray<CXPatternMgr>& GetPatternMgrs(Set set) const {
+        return Arrays(set).patternMgrs;
+    }
     // The object types of the last menu or game map loaded.
     const std::vector<CXObjTypeInMap>& GetObjTypeInMap() const { return m_objTypes; }
     int GetCountObjTypeInMap() const;
@@ -173,18 +175,27 @@ private:
     void SetDefaultMapRecordInfo();
 
     // Per set: sheets, actions and (but for the preview) pattern sets.
-    ResourceArray<CXFrame> m_frames;
-    ResourceArray<CXAction> m_actions;
-    ResourceArray<CXPatternMgr> m_patternMgrs;
-    ResourceArray<CXFrame> m_framesMenu;
-    ResourceArray<CXAction> m_actionsMenu;
-    ResourceArray<CXPatternMgr> m_patternMgrsMenu;
-    ResourceArray<CXFrame> m_framesGame;
-    ResourceArray<CXAction> m_actionsGame;
-    ResourceArray<CXPatternMgr> m_patternMgrsGame;
-    ResourceArray<CXFrame> m_framesPreview;
-    ResourceArray<CXAction> m_actionsPreview;
-    ResourceArray<CXPatternMgr> m_noPatternMgrs;  // the preview set's, always empty
+    // One set's loaded files and the name tables they come from.
+    struct SetArrays {
+        std::span<const char* const> frameNames;
+        std::span<const char* const> actionNames;
+        std::span<const char* const> patternNames;  // none for the preview set
+        ResourceArray<CXFrame> frames;
+        ResourceArray<CXAction> actions;
+        ResourceArray<CXPatternMgr> patternMgrs;
+    };
+    SetArrays& Arrays(Set set) { return m_sets[static_cast<size_t>(set)]; }
+    const SetArrays& Arrays(Set set) const { return m_sets[static_cast<size_t>(set)]; }
+    // Loads the kinds of the set that are not complete, in the order sheets, actions, pattern
+    // sets; a set other than the common one finds what it names among the common set's
+    // resources first, then its own. A kind is incomplete only after a failed load, when the
+    // kinds after it are incomplete too, so each kind loaded again is followed by the later ones.
+    int LoadSetKinds(Set set);
+    // The resources a set's files and maps may name: the common set's, then the set's own.
+    template <typename T>
+    std::vector<T*> Visible(Set set, ResourceArray<T> SetArrays::*kind) const;
+
+    std::array<SetArrays, 4> m_sets;
     std::vector<CXObjTypeInMap> m_objTypes;
     std::unique_ptr<CXMap> m_curMap;
     std::unique_ptr<CXMap> m_bgMap;

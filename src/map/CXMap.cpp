@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "format/AssetBytes.h"
 #include "format/ByteReader.h"
 #include "format/MapFile.h"
 #include "format/MapPlacementFile.h"
@@ -18,6 +19,7 @@
 #include "resource/CXFrame.h"
 #include "resource/CXMotion.h"
 #include "resource/CXMotionFrame.h"
+#include "resource/FindByName.h"
 #include "resource/MotionFrameAttr.h"
 
 namespace {
@@ -26,20 +28,6 @@ namespace {
 template <class T>
 void Free(std::vector<T>& v) {
     std::vector<T>().swap(v);
-}
-
-// An optional file of the map: absent is no error. Null when it is absent or cannot be read;
-// *ok tells which.
-std::optional<std::vector<uint8_t>> ReadOptional(const std::string& fileName, bool* ok) {
-    engine::FileUtils& files = engine::Engine::Get()->GetFileUtils();
-    *ok = true;
-    if (!files.IsAssetPresent(fileName)) return std::nullopt;
-    auto bytes = files.ReadAsset(fileName);
-    if (!bytes) {
-        engine::Log::WriteLine(fileName + ": cannot read");
-        *ok = false;
-    }
-    return bytes;
 }
 
 std::string OutsideOf(const std::string& what, int index, size_t count, const char* table) {
@@ -80,11 +68,8 @@ int CXMap::InitData(const std::string& name, CXFrame* const* sheets, int sheetCo
     ReleaseData();
     m_screenSize = screenSize;
     const std::string fileName = name + ".xmm";
-    const auto bytes = engine::Engine::Get()->GetFileUtils().ReadAsset(fileName);
-    if (!bytes) {
-        engine::Log::WriteLine(fileName + ": cannot read");
-        return 0;
-    }
+    const auto bytes = ReadAssetOrLog(fileName);
+    if (!bytes) return 0;
     ByteReader r(*bytes, fileName);
     MapFileDesc desc;
     if (!ParseMapFile(r, &desc)) return 0;
@@ -93,23 +78,17 @@ int CXMap::InitData(const std::string& name, CXFrame* const* sheets, int sheetCo
     // loaded are skipped, so later entries move up.
     std::vector<CXFrame*> localSheets;
     for (const std::string& sheetName : desc.sheetNames) {
-        for (int i = 0; i < sheetCount; ++i) {
-            if (sheets[i]->GetName() == sheetName) {
-                localSheets.push_back(sheets[i]);
-                break;
-            }
-        }
+        if (CXFrame* sheet = FindFirstByName(sheets, sheetCount, sheetName))
+            localSheets.push_back(sheet);
     }
     std::vector<CXAction*> localActions;
     for (const MapActionNameDesc& a : desc.actionNames) {
         if (a.sheetIndex < 0 || static_cast<size_t>(a.sheetIndex) >= localSheets.size()) continue;
         const CXFrame* sheet = localSheets[static_cast<size_t>(a.sheetIndex)];
-        for (int i = 0; i < actionCount; ++i) {
-            if (actions[i]->GetName() == a.name && actions[i]->GetFrame() == sheet) {
-                localActions.push_back(actions[i]);
-                break;
-            }
-        }
+        CXAction* action =
+            FindFirstByName(actions, actionCount, a.name,
+                            [sheet](const CXAction& x) { return x.GetFrame() == sheet; });
+        if (action) localActions.push_back(action);
     }
 
     m_width = static_cast<float>(desc.width);
@@ -175,7 +154,7 @@ int CXMap::InitData(const std::string& name, CXFrame* const* sheets, int sheetCo
 
 int CXMap::LoadRoutes(const std::string& fileName) {
     bool ok = true;
-    const auto bytes = ReadOptional(fileName, &ok);
+    const auto bytes = ReadOptionalAsset(fileName, &ok);
     if (!bytes) return ok ? 1 : 0;
     ByteReader r(*bytes, fileName);
     MapRouteFileDesc desc;
@@ -188,7 +167,7 @@ int CXMap::LoadRoutes(const std::string& fileName) {
 
 int CXMap::LoadPlacements(const std::string& fileName, const std::vector<CXObjTypeInMap>& types) {
     bool ok = true;
-    const auto bytes = ReadOptional(fileName, &ok);
+    const auto bytes = ReadOptionalAsset(fileName, &ok);
     if (!bytes) return ok ? 1 : 0;
     ByteReader r(*bytes, fileName);
     MapPlacementFileDesc desc;
@@ -219,7 +198,7 @@ int CXMap::LoadPlacements(const std::string& fileName, const std::vector<CXObjTy
 
 int CXMap::LoadTriggers(const std::string& fileName) {
     bool ok = true;
-    const auto bytes = ReadOptional(fileName, &ok);
+    const auto bytes = ReadOptionalAsset(fileName, &ok);
     if (!bytes) return ok ? 1 : 0;
     ByteReader r(*bytes, fileName);
     MapTriggerFileDesc desc;

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "format/AssetBytes.h"
 #include "format/ByteReader.h"
 #include "format/ObjectTypeListFile.h"
 
@@ -16,11 +17,8 @@ int CXObjTypeInMap::InitData(const ObjectTypeDesc& record) {
 
 int CXObjTypeInMap::LoadList(const std::string& fileName, std::vector<CXObjTypeInMap>* out) {
     out->clear();
-    const auto bytes = engine::Engine::Get()->GetFileUtils().ReadAsset(fileName);
-    if (!bytes) {
-        engine::Log::WriteLine(fileName + ": cannot read");
-        return 0;
-    }
+    const auto bytes = ReadAssetOrLog(fileName);
+    if (!bytes) return 0;
     ByteReader r(*bytes, fileName);
     ObjectTypeListDesc desc;
     if (!ParseObjectTypeListFile(r, &desc)) return 0;

@@ -5,7 +5,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "format/ActionFile.h"
+#include "format/AssetBytes.h"
 #include "format/ByteReader.h"
+#include "resource/FindByName.h"
 #include "resource/MotionFrameOption.h"
 
 namespace {
@@ -54,19 +56,13 @@ CXAction::~CXAction() {
 int CXAction::InitData(const std::string& name, CXFrame* const* sheets, int count) {
     ReleaseData();
     const std::string fileName = name + ".act";
-    const std::optional<std::vector<uint8_t>> bytes =
-        engine::Engine::Get()->GetFileUtils().ReadAsset(fileName);
-    if (!bytes) {
-        engine::Log::WriteLine(fileName + ": cannot read");
-        return 0;
-    }
+    const std::optional<std::vector<uint8_t>> bytes = ReadAssetOrLog(fileName);
+    if (!bytes) return 0;
     ByteReader r(*bytes, fileName);
     ActionFileDesc desc;
     if (!ParseActionFile(r, &desc)) return 0;
 
-    for (int i = 0; i < count && !m_frame; ++i) {
-        if (sheets[i] && sheets[i]->GetName() == desc.sheetName) m_frame = sheets[i];
-    }
+    m_frame = FindFirstByName(sheets, count, desc.sheetName);
     if (!m_frame) {
         // The action name is left unread, as the set loader expects of a failed action.
         return r.FailAt(desc.sheetNameOffset, "sheet " + desc.sheetName + " is not loaded");

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "format/AssetBytes.h"
 #include "format/ByteReader.h"
 #include "format/FrameSheetFile.h"
 
@@ -15,11 +16,8 @@ int CXFrame::InitData(const std::string& name) {
     ReleaseData();
     engine::Engine* engine = engine::Engine::Get();
     const std::string fileName = name + ".anf";
-    const std::optional<std::vector<uint8_t>> bytes = engine->GetFileUtils().ReadAsset(fileName);
-    if (!bytes) {
-        engine::Log::WriteLine(fileName + ": cannot read");
-        return 0;
-    }
+    const std::optional<std::vector<uint8_t>> bytes = ReadAssetOrLog(fileName);
+    if (!bytes) return 0;
     ByteReader r(*bytes, fileName);
     FrameSheetDesc desc;
     // The parser already refuses a texture count below 1 and texture indices outside the sheet.

@@ -1,16 +1,17 @@
 #include "resource/CXPatternMgr.h"
 
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "format/AssetBytes.h"
 #include "format/ByteReader.h"
 #include "format/PatternSetFile.h"
 #include "resource/CXAction.h"
 #include "resource/CXFrame.h"
 #include "resource/CXMotion.h"
+#include "resource/FindByName.h"
 #include "resource/PatternSetActionList.h"
 
 CXPatternMgr::~CXPatternMgr() {
@@ -23,31 +24,18 @@ int CXPatternMgr::InitData(const std::string& name, CXFrame* const* sheets, int 
     ReleaseData();
     m_frame = nullptr;
     const std::string fileName = name + ".pts";
-    const std::optional<std::vector<uint8_t>> bytes =
-        engine::Engine::Get()->GetFileUtils().ReadAsset(fileName);
-    if (!bytes) {
-        engine::Log::WriteLine(fileName + ": cannot read");
-        return 0;
-    }
+    const std::optional<std::vector<uint8_t>> bytes = ReadAssetOrLog(fileName);
+    if (!bytes) return 0;
     ByteReader r(*bytes, fileName);
     PatternSetDesc desc;
     if (!ParsePatternSetFile(r, &desc)) return 0;
     m_patternCode = desc.patternCode;
 
-    // Names compare as the C strings they are stored as.
-    for (int i = 0; i < sheetCount && !m_frame; ++i) {
-        if (sheets[i] && std::strcmp(sheets[i]->GetName().c_str(), desc.sheetName.c_str()) == 0) {
-            m_frame = sheets[i];
-        }
-    }
+    m_frame = FindFirstByName(sheets, sheetCount, desc.sheetName);
     PatternSetActionList actionList;
     for (const std::string& actionName : desc.actionNames) {
-        for (int i = 0; i < actionCount; ++i) {
-            if (actions[i] && std::strcmp(actions[i]->GetName().c_str(), actionName.c_str()) == 0) {
-                actionList.Add(actions[i]);
-                break;
-            }
-        }
+        if (CXAction* action = FindFirstByName(actions, actionCount, actionName))
+            actionList.Add(action);
     }
 
     m_countPattern = static_cast<int>(desc.patterns.size());
