@@ -5,12 +5,17 @@
 // The rectangle rules every layer shares. Edges are inclusive everywhere: a point on an edge is
 // inside, and two rects that share only an edge coordinate overlap.
 
+// Two closed intervals [a1, a2] and [b1, b2] share a point: they touch at an end or overlap.
+constexpr bool IsSharedRegion(float a1, float a2, float b1, float b2) {
+    return !(a1 > b2 || a2 < b1);
+}
+
 constexpr bool IsPointInRect(const POS_POINT& p, const POS_RECT& r) {
     return r.x1 <= p.x && p.x <= r.x2 && r.y1 <= p.y && p.y <= r.y2;
 }
 
 constexpr bool IsRectOverlap(const POS_RECT& a, const POS_RECT& b) {
-    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+    return IsSharedRegion(a.x1, a.x2, b.x1, b.x2) && IsSharedRegion(a.y1, a.y2, b.y1, b.y2);
 }
 
 constexpr bool IsRectInside(const POS_RECT& inner, const POS_RECT& outer) {

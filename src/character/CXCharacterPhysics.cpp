@@ -632,11 +632,11 @@ bool CXCharacter::CheckCrashMapObj(const CXMapObj* obj) const {
 }
 
 bool CXCharacter::CheckCrashRectNoSwap(const POS_RECT* a, const POS_RECT* b) {
-    return a->x1 <= b->x2 && a->x2 >= b->x1 && a->y1 <= b->y2 && a->y2 >= b->y1;
+    return IsRectOverlap(*a, *b);
 }
 
 bool CXCharacter::IsSharedRegion(float a1, float a2, float b1, float b2) {
-    return !(a1 > b2 || a2 < b1);
+    return ::IsSharedRegion(a1, a2, b1, b2);
 }
 
 void CXCharacter::SetOldInfo() {

@@ -43,6 +43,23 @@ TEST(RectRules, OverlapAndInsideAreInclusive) {
     }
 }
 
+TEST(RectRules, IntervalsSharingOnlyAnEndShareARegion) {
+    struct IntervalCase {
+        float a1, a2, b1, b2;
+        bool shared;
+    };
+    const IntervalCase cases[] = {
+        {0, 10, 10, 20, true},      // touch at one end
+        {10, 20, 0, 10, true},      // the same, the other way round
+        {5, 5, 0, 10, true},        // a point inside
+        {0, 10, 10.5f, 20, false},  // a gap
+        {-20, -10, -9.5f, 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSharedRegion(c.a1, c.a2, c.b1, c.b2), c.shared) << c.a1 << ".." << c.a2;
+    }
+}
+
 TEST(RectRules, FacingLeftMirrorsTheXRangeAboutThePoint) {
     const POS_RECT frameRect{-5, -60, 12, 0};
     const POS_RECT right = PlaceFrameRect(frameRect, {100, 200}, 1.0f);
