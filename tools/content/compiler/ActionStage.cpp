@@ -225,6 +225,7 @@ MotionDesc ReadMotion(const JsonCursor& source, const SheetSymbols& sheet, Diagn
                 label->Fail("the label \"" + name + "\" is used twice in motion " + out.name);
             }
         }
+        symbols->frameData.push_back({steps, f.moveX, f.moveY, f.offsetX, f.offsetY, f.attr});
         out.frames.push_back(f);
     }
     for (const MotionFrameDesc& f : out.frames)

@@ -16,6 +16,7 @@
 #include "content/compiler/CompileContext.h"
 #include "content/compiler/CompileStage.h"
 #include "content/compiler/PatternStageEvents.h"
+#include "content/compiler/RouteGeometry.h"
 #include "format/PatternSetFile.h"
 #include "resource/AttackRouteAttr.h"
 #include "resource/AvoidRouteAttr.h"
@@ -170,6 +171,7 @@ public:
         }
         for (size_t i = 0; i < m_patterns.size(); ++i)
             ReadLinks(static_cast<int>(i));
+        BuildRouteViews();
         for (size_t i = 0; i < m_patterns.size(); ++i) {
             ReadPatternEvents(m_patterns[i]);
             ReadJoins(static_cast<int>(i));
@@ -612,6 +614,82 @@ private:
         return chain;
     }
 
+    // What the route walk needs of the links read so far.
+    void BuildRouteViews() {
+        m_views.clear();
+        for (const PatternModel& p : m_patterns) {
+            RoutePatternView v;
+            v.name = p.name;
+            v.reversesFacing = (p.desc.attr & kPatternAttrReverseFacing) != 0;
+            v.motion = &p.motion.Get();
+            for (size_t l = 0; l < p.links.size(); ++l) {
+                const LinkModel& info = p.Info(static_cast<int>(l));
+                v.links.push_back(
+                    {p.links[l].name, info.target, &info.motion.Get(), &info.desc.entries});
+            }
+            m_views.push_back(std::move(v));
+        }
+    }
+
+    // Where the route's steps lead, or nothing when a motion on the way has no frame timing. A
+    // step that cannot play fails at that step.
+    std::optional<RouteGeometry> Walk(const JsonCursor& at, RouteWalkRequest::Kind kind, int start,
+                                      const std::vector<PatternSetRouteLinkDesc>& steps,
+                                      int firstStepInSource) const {
+        RouteWalkRequest request;
+        request.kind = kind;
+        request.startPattern = start;
+        request.steps = steps;
+        try {
+            return WalkRoute(m_views, request);
+        } catch (const RouteError& e) {
+            if (e.Step() >= 0 && at.Has("steps")) {
+                at["steps"][static_cast<size_t>(e.Step() + firstStepInSource)].Fail(e.what());
+            }
+            at.Fail(e.what());
+        }
+    }
+
+    // A value the compiler derives: the author may leave it out; written, it must agree.
+    static void Settle(const JsonCursor& at, const char* key, int32_t derived, int32_t* out,
+                       const std::string& source) {
+        if (auto written = at.Optional(key)) {
+            const int32_t w = written->Int();
+            if (w != derived) {
+                written->Fail("written " + Str(w) + ", but " + source + " give " + Str(derived));
+            }
+        }
+        *out = derived;
+    }
+
+    static void SettleRange(const JsonCursor& at, const RouteGeometry& g, int32_t* from,
+                            int32_t* to, const std::string& source) {
+        if (at.Has("xRange")) {
+            const auto [wFrom, wTo] = ReadRange(at);
+            if (wFrom != g.rangeFrom || wTo != g.rangeTo) {
+                at["xRange"].Fail("written [" + Str(wFrom) + ", " + Str(wTo) + "], but " + source +
+                                  " give [" + Str(g.rangeFrom) + ", " + Str(g.rangeTo) + "]");
+            }
+        }
+        *from = g.rangeFrom;
+        *to = g.rangeTo;
+    }
+
+    // The route turns its owner round: judged on the other side. Written without the turn, the
+    // bit would judge the attack where it is not made.
+    static uint32_t SettleMirrored(const JsonCursor& at, uint32_t attr, uint32_t bit,
+                                   const RouteGeometry& g, const std::string& source) {
+        if ((attr & bit) && !g.mirrored) {
+            at["attr"].Fail("written Mirrored, but " + source +
+                            " leave the owner facing the way it faced when the route began");
+        }
+        return g.mirrored ? (attr | bit) : attr;
+    }
+
+    static std::string RouteSource(const RouteGeometry& g) {
+        return "the route's motions (ending in motion " + g.motion->name + ")";
+    }
+
     // The add options a route's attack is judged with: by default those of the link that takes
     // the owner into the attack pattern, when the route's last step is that link.
     uint32_t DefaultLinkOptions(const StepChain& chain, int attackPattern) const {
@@ -684,10 +762,10 @@ private:
                 d.attackPatternIndex = attackAt ? FindPattern(*attackAt) : chain.arrival;
                 route.motion =
                     ReadMotion(at, m_patterns[static_cast<size_t>(d.attackPatternIndex)].motion);
-                d.cycleToAttack = at["cycle"].Int(0, kMaxInt);
                 int first = 0;
                 int last = route.motion.FrameCount() - 1;
-                if (auto frames = at.Optional("attackFrames")) {
+                std::optional<JsonCursor> frames = at.Optional("attackFrames");
+                if (frames) {
                     frames->AllowOnly({"from", "to"});
                     if (auto from = frames->Optional("from")) first = Frame(*from, route.motion);
                     if (auto to = frames->Optional("to")) last = Frame(*to, route.motion);
@@ -696,13 +774,36 @@ private:
                                      Str(last));
                     }
                 }
-                d.attackMotionFrameIndex = first;
-                d.attackMotionFrameCount = last - first + 1;
-                d.xOffset = at.IntOr("x", 0);
-                d.yOffset = at.IntOr("y", 0);
                 d.adjustAddFW = at.IntOr("adjustForward", 0);
                 d.adjustAddBW = at.IntOr("adjustBackward", 0);
-                std::tie(d.xRangeFrom, d.xRangeTo) = ReadRange(at);
+                std::optional<RouteGeometry> g =
+                    Walk(at, RouteWalkRequest::Kind::Attack, pi, chain.steps, 0);
+                if (g && g->motion != &route.motion.Get()) g.reset();
+                if (g) {
+                    const std::string source = RouteSource(*g);
+                    const int dFirst = g->firstFrame;
+                    const int dLast = g->firstFrame + g->frameCount - 1;
+                    if (frames && ((frames->Has("from") && first != dFirst) ||
+                                   (frames->Has("to") && last != dLast))) {
+                        frames->Fail("written frames " + Str(first) + "–" + Str(last) +
+                                     ", but the attack-active frames the route reaches are " +
+                                     Str(dFirst) + "–" + Str(dLast));
+                    }
+                    first = dFirst;
+                    last = dLast;
+                    Settle(at, "cycle", g->cycle, &d.cycleToAttack, source);
+                    Settle(at, "x", g->x, &d.xOffset, source);
+                    Settle(at, "y", g->y, &d.yOffset, source);
+                    SettleRange(at, *g, &d.xRangeFrom, &d.xRangeTo, source);
+                    d.attr = SettleMirrored(at, d.attr, kAttackRouteAttrMirrored, *g, source);
+                } else {
+                    d.cycleToAttack = at["cycle"].Int(0, kMaxInt);
+                    d.xOffset = at.IntOr("x", 0);
+                    d.yOffset = at.IntOr("y", 0);
+                    std::tie(d.xRangeFrom, d.xRangeTo) = ReadRange(at);
+                }
+                d.attackMotionFrameIndex = first;
+                d.attackMotionFrameCount = last - first + 1;
                 d.attackLinkOption = at.BitsOr("linkOptions", kLinkAddOptionNames,
                                                DefaultLinkOptions(chain, d.attackPatternIndex));
                 p.attackRoutes.push_back(std::move(route));
@@ -754,10 +855,22 @@ private:
             const StepChain chain = ReadSteps(at["steps"], pi, true);
             d.routeLinks = chain.steps;
             route.motion = ReadMotion(at, m_patterns[static_cast<size_t>(chain.arrival)].motion);
-            d.cycleToAvoid = at["cycle"].Int(0, kMaxInt);
-            d.xOffset = at.IntOr("x", 0);
-            d.yOffset = at.IntOr("y", 0);
-            std::tie(d.xRangeFrom, d.xRangeTo) = ReadRange(at);
+            std::optional<RouteGeometry> g =
+                Walk(at, RouteWalkRequest::Kind::Avoid, pi, chain.steps, 0);
+            if (g && g->motion != &route.motion.Get()) g.reset();
+            if (g) {
+                const std::string source = RouteSource(*g);
+                Settle(at, "cycle", g->cycle, &d.cycleToAvoid, source);
+                Settle(at, "x", g->x, &d.xOffset, source);
+                Settle(at, "y", g->y, &d.yOffset, source);
+                SettleRange(at, *g, &d.xRangeFrom, &d.xRangeTo, source);
+                d.attr = SettleMirrored(at, d.attr, kAvoidRouteAttrMirrored, *g, source);
+            } else {
+                d.cycleToAvoid = at["cycle"].Int(0, kMaxInt);
+                d.xOffset = at.IntOr("x", 0);
+                d.yOffset = at.IntOr("y", 0);
+                std::tie(d.xRangeFrom, d.xRangeTo) = ReadRange(at);
+            }
             p.avoidRoutes.push_back(std::move(route));
         }
     }
@@ -809,12 +922,33 @@ private:
                       motion.Describe() + " is no attack motion (it has none of " +
                       AttackMotionBitNames() + "), so the game would refuse the pattern set");
         }
-        d.cycleToAttack = at["cycle"].Int(0, kMaxInt);
-        if (auto frame = at.Optional("attackFrame"))
-            d.attackMotionFrameIndex = Frame(*frame, motion);
-        d.xOffset = at.IntOr("x", 0);
-        d.yOffset = at.IntOr("y", 0);
-        std::tie(d.xRangeFrom, d.xRangeTo) = ReadRange(at);
+        std::vector<PatternSetRouteLinkDesc> steps = chain.steps;
+        std::optional<RouteGeometry> g = Walk(at, RouteWalkRequest::Kind::Made, start, steps, 0);
+        if (g && g->motion != &motion.Get()) g.reset();
+        if (g) {
+            const std::string source = RouteSource(*g);
+            if (auto frame = at.Optional("attackFrame")) {
+                const int written = Frame(*frame, motion);
+                if (written != g->firstFrame) {
+                    frame->Fail("written frame " + Str(written) +
+                                ", but the first attack-active frame the route reaches is " +
+                                Str(g->firstFrame));
+                }
+            }
+            d.attackMotionFrameIndex = g->firstFrame;
+            Settle(at, "cycle", g->cycle, &d.cycleToAttack, source);
+            Settle(at, "x", g->x, &d.xOffset, source);
+            Settle(at, "y", g->y, &d.yOffset, source);
+            SettleRange(at, *g, &d.xRangeFrom, &d.xRangeTo, source);
+            d.attr = SettleMirrored(at, d.attr, kAttackRouteAttrMirrored, *g, source);
+        } else {
+            d.cycleToAttack = at["cycle"].Int(0, kMaxInt);
+            if (auto frame = at.Optional("attackFrame"))
+                d.attackMotionFrameIndex = Frame(*frame, motion);
+            d.xOffset = at.IntOr("x", 0);
+            d.yOffset = at.IntOr("y", 0);
+            std::tie(d.xRangeFrom, d.xRangeTo) = ReadRange(at);
+        }
 
         if (auto options = at.Optional("linkOptions")) {
             d.attackLinkOption = options->Bits(kLinkAddOptionNames);
@@ -976,6 +1110,7 @@ private:
     const ActionSymbols* m_defaultAction = nullptr;
     std::vector<PatternModel> m_patterns;
     std::vector<MadeRouteModel> m_madeRoutes;
+    std::vector<RoutePatternView> m_views;
 };
 
 }  // namespace

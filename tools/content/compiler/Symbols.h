@@ -22,9 +22,22 @@ struct SheetSymbols {
     int TextureOf(int frame) const;
 };
 
+// What the route geometry is derived from: how one motion frame plays.
+struct MotionFrameSymbols {
+    int steps = 0;  // the delay the game makes of the frame's duration
+    int32_t moveX = 0;
+    int32_t moveY = 0;
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    uint32_t attr = 0;  // the motion-frame attribute word
+};
+
 struct MotionSymbols {
     std::string name;
     int frameCount = 0;
+    // One per frame, as the actions stage read them; empty for symbols a test registers by hand
+    // without timing, and then no route geometry is derived from the motion.
+    std::vector<MotionFrameSymbols> frameData;
     std::map<std::string, int> frames;  // optional frame labels → index in the motion
     uint32_t attr = 0;                  // the motion attribute word
     // The sheet frames it shows: each motion frame's primary frame, then any secondary ones.
