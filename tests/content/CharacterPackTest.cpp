@@ -10,7 +10,9 @@
 #include "content/PackTestBase.h"
 #include "data/CXFileManager.h"
 #include "data/ResourceArray.h"
+#include "resource/AttackRouteAttr.h"
 #include "resource/CXAction.h"
+#include "resource/CXAttackRoute.h"
 #include "resource/CXFrame.h"
 #include "resource/CXFrameInfo.h"
 #include "resource/CXMotion.h"
@@ -352,6 +354,117 @@ TEST_F(CharacterPackTest, AttackMotionsStrikeWithARect) {
             }
             EXPECT_GT(active, 0);
         }
+    }
+}
+
+// Every attack of a fighter is reached by some attack route, and each route judges the
+// attack-active frames of its attack pattern's own motion.
+TEST_F(CharacterPackTest, EveryAttackHasARouteThatJudgesItsStrikingFrames) {
+    for (const char* name : kFighterSets) {
+        SCOPED_TRACE(name);
+        const CXPatternMgr* set = Set(name);
+        std::set<int> attacked;
+        int routes = 0;
+        for (int i = 0; i < set->GetCountPattern(); ++i) {
+            const CXPattern* p = set->GetPattern(i);
+            for (int r = 0; r < p->GetCountAttackRoute(); ++r) {
+                SCOPED_TRACE(p->GetName() + " route " + std::to_string(r));
+                const CXAttackRoute* route = p->GetAttackRoute(r);
+                ++routes;
+                attacked.insert(route->GetAttackPatternIndex());
+                const CXMotion* m = route->GetAttackMotion();
+                EXPECT_EQ(m, set->GetPattern(route->GetAttackPatternIndex())->GetMotion());
+                ASSERT_GE(route->GetCountAttackMotionFrame(), 1);
+                for (int k = 0; k < route->GetCountAttackMotionFrame(); ++k) {
+                    const int f = route->GetAttackMotionFrameIndex() + k;
+                    ASSERT_LT(f, m->GetCountMotionFrame());
+                    EXPECT_NE(m->GetMotionFrame(f)->GetAttr(kFrameAttrAttackActive), 0u);
+                }
+            }
+        }
+        EXPECT_GT(routes, 0);
+        for (int i = 0; i < set->GetCountPattern(); ++i) {
+            const CXPattern* p = set->GetPattern(i);
+            if (p->GetMotion()->GetAttr(kMotionAttrAttackMask) == 0) continue;
+            EXPECT_TRUE(attacked.count(i)) << p->GetName() << " is the attack of no route";
+        }
+    }
+}
+
+// A blow must visibly reach what it hits: from Stand, every forward route's judged frames strike
+// an opponent standing 60 away and facing the attacker (the enemies strike between 45 and 145),
+// and none reaches one 160 away.
+TEST_F(CharacterPackTest, AttackRoutesReachAStandingOpponent) {
+    struct Pair {
+        const char* attacker;
+        const char* victim;
+    };
+    for (const Pair& pair : {Pair{"X", "B"}, Pair{"X", "D"}, Pair{"B", "X"}, Pair{"D", "X"}}) {
+        const CXPatternMgr* set = Set(pair.attacker);
+        const CXPattern* stand = Pattern(set, "Stand");
+        const S_FRAME_INFO& body =
+            Info(Pattern(Set(pair.victim), "Stand")->GetMotion()->GetMotionFrame(0));
+        // The attacker at x 0 facing right, the victim facing left: its crash rect mirrored.
+        const auto reaches = [&](const CXAttackRoute* route, float distance) {
+            const CXMotion* m = route->GetAttackMotion();
+            const int first = route->GetAttackMotionFrameIndex();
+            for (int k = 0; k < route->GetCountAttackMotionFrame(); ++k) {
+                const CXMotionFrame* f = m->GetMotionFrame(first + k);
+                const float dx = f->GetOffsetX() - m->GetMotionFrame(first)->GetOffsetX();
+                const POS_RECT& a = Info(f).attackRect;
+                const float x1 = route->GetXOffset() + dx + a.x1;
+                const float x2 = route->GetXOffset() + dx + a.x2;
+                const float y1 = route->GetYOffset() + a.y1;
+                const float y2 = route->GetYOffset() + a.y2;
+                const float bx1 = distance - body.crashRect.x2;
+                const float bx2 = distance - body.crashRect.x1;
+                if (x1 <= bx2 && x2 >= bx1 && y1 <= body.crashRect.y2 && y2 >= body.crashRect.y1)
+                    return true;
+            }
+            return false;
+        };
+        int forward = 0;
+        for (int r = 0; r < stand->GetCountAttackRoute(); ++r) {
+            const CXAttackRoute* route = stand->GetAttackRoute(r);
+            if (route->GetAttr(kAttackRouteAttrBehind)) continue;
+            SCOPED_TRACE(std::string(pair.attacker) + " on " + pair.victim + ", route " +
+                         std::to_string(r));
+            ++forward;
+            EXPECT_TRUE(reaches(route, 60));
+            EXPECT_FALSE(reaches(route, 160));
+        }
+        EXPECT_GE(forward, 2) << pair.attacker;
+    }
+}
+
+// Every pattern a fighter can be struck in on the ground answers all six hits with the hit
+// motion of that part and side; the hit reactions throw the fighter down on a mortal blow.
+TEST_F(CharacterPackTest, GroundPatternsAnswerEveryHit) {
+    const uint32_t parts[] = {kMotionAttrHitHigh, kMotionAttrHitMiddle, kMotionAttrHitLow};
+    const uint32_t sides[] = {kMotionAttrHitFront, kMotionAttrHitBehind};
+    for (const char* name : kFighterSets) {
+        const CXPatternMgr* set = Set(name);
+        for (const char* pattern : {"Stand", "Walk", "Run", "Step", "StepBack", "Turn", "Land",
+                                    "HitHighFront", "HitLowBehind"}) {
+            SCOPED_TRACE(std::string(name) + " " + pattern);
+            const CXPattern* p = Pattern(set, pattern);
+            ASSERT_NE(p, nullptr);
+            EXPECT_NE(p->GetEventBit() & kCharEventHit, 0u);
+            for (const uint32_t part : parts) {
+                for (const uint32_t side : sides) {
+                    bool found = false;
+                    for (int i = 0; i < p->GetCountLinkDamage(); ++i) {
+                        const CXMotion* m = p->GetLinkDamage(i)->GetPatternLinkInfo()->motion;
+                        found = found || (m->GetAttr(part) && m->GetAttr(side));
+                    }
+                    EXPECT_TRUE(found) << std::hex << part << " " << side;
+                }
+            }
+        }
+        const CXPatternLink* mortal = LinkOn(Pattern(set, "HitMiddleFront"), kCharEventMortal);
+        ASSERT_NE(mortal, nullptr) << name;
+        EXPECT_EQ(set->GetPattern(mortal->GetPatternLinkInfo()->targetPatternIndex)->GetName(),
+                  "KnockDown");
     }
 }
 
