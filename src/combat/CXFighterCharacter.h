@@ -1,21 +1,229 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/SharedTypes.h"
 #include "character/CXSmartCharacter.h"
+#include "combat/CXActionPlan.h"
+#include "combat/S_CHARACTER_INFO_FIGHT.h"
+#include "combat/S_INFO_IN_ATTACK_FORMATION.h"
+#include "combat/S_REBOUND_ATTACK_ROUTE_INFO.h"
 
-// The character that fights: the hero and every enemy. For now it carries what the world needs
-// of it (placement, roles, movement, the main menu's parade); the fighting logic itself (the
-// fight record, action plans and forecasts, following attack and avoid routes, attack reserve
-// and counters) is added by the combat work.
+class CXAttackRoute;
+class CXAvoidRoute;
+class CXMapObj;
+class CXPattern;
+class CXPatternLink;
+struct S_ROUTE_LINK_INFO;
+
+// The character that fights: the hero and every enemy. On top of the movement it follows the
+// attack and avoid routes it commits to (one link per motion change), reports each step's attack
+// code to the stage world, keeps the bookkeeping of who hit it, its counters and its place in
+// the attack formation, and writes forecasts of its own next steps into its action plan for its
+// opponents to plan against.
+//
+// Route following and bookkeeping live in CXFighterCharacter.cpp, the forecasts in
+// CXFighterCharacterSimul.cpp.
 class CXFighterCharacter : public CXSmartCharacter {
 public:
-    CXFighterCharacter() = default;
+    static constexpr int kStaySteps = 10;
+    static constexpr int kStepBackSteps = 16;
+    // An enemy closer than this to the hero steps back; from it to kStrikeFar it may strike.
+    static constexpr float kStrikeNear = 45;
+    static constexpr float kStrikeFar = 145;
+    // Further than this an enemy walking up runs.
+    static constexpr float kRunDistance = 200;
+    // A hero fleeing while facing away is expected this much further on.
+    static constexpr float kFleeLead = 64;
+    // A walk-up forecast must be longer than this to be trusted.
+    static constexpr int kMinWalkUpSteps = 9;
+    // An enemy's attack window must end within this of the hero to count.
+    static constexpr float kAttackWindowReach = 150;
+    // A fall deeper than this is a hard landing.
+    static constexpr float kHardLandingDrop = 240;
+    // Steps a hit keeps the fighter from being hit again.
+    static constexpr int kHitCooldown = -3;
+    // Avoid credit earned per step following an avoid route.
+    static constexpr int kAvoidCreditPerStep = 3;
+
+    CXFighterCharacter();
+    ~CXFighterCharacter();
 
     // The main menu sends a figure that has walked off back to the end of the parade: pattern 0
     // of its set at point, frame 0 from cycle, facing right and walking right, tinted with the
     // given colour, active (and entered when the pattern is in play and the point in the map).
     // The hit points stay as they are.
     void ReEnterMenuParade(const POS_POINT& point, int cycle, uint8_t r, uint8_t g, uint8_t b);
+
+    // Re-spawn: the fight state back to the start; the plan is kept.
+    void ReInitF();
+
+    // --- Accessors ---
+    S_CHARACTER_INFO_FIGHT* GetCharacterInfoFight() { return &m_fight; }
+    const S_CHARACTER_INFO_FIGHT* GetCharacterInfoFight() const { return &m_fight; }
+    CXActionPlan* GetActionPlan() { return m_actionPlan.get(); }
+    const CXActionPlan* GetActionPlan() const { return m_actionPlan.get(); }
+    uint32_t GetStateF(uint32_t mask) const { return m_stateF & mask; }
+    void SetStateF(uint32_t bits) { m_stateF |= bits; }
+    void UnsetStateF(uint32_t bits) { m_stateF &= ~bits; }
+    int GetTargetting() const { return m_targetting; }
+    void SetTargetting(int side) { m_targetting = side; }
+    int GetCurTarget() const { return m_fight.curTarget; }
+    void SetCurTarget(int id) { m_fight.curTarget = id; }
+    void SetCurTarget(int id, int side) {
+        m_fight.curTarget = id;
+        m_curTargetting = side;
+    }
+    int GetCurTargetting() const { return m_curTargetting; }
+    int GetLastTarget() const { return m_lastTarget; }
+    const CXAttackRoute* GetActiveAttackRoute() const { return m_fight.attackRoute; }
+    const CXAvoidRoute* GetActiveAvoidRoute() const { return m_fight.avoidRoute; }
+    S_CHARACTER_INFO* GetAttackerInfo() const { return m_attackerInfo; }
+    S_INFO_IN_ATTACK_FORMATION* GetInfoInAttackFormation() { return m_formationInfo; }
+    const S_INFO_IN_ATTACK_FORMATION* GetInfoInAttackFormation() const { return m_formationInfo; }
+    int GetStay() const { return m_stay; }
+    void SetStay();
+    void DecStay() {
+        if (m_stay > 0) --m_stay;
+    }
+    void EndStay() { m_stay = 0; }
+    int GetStepBW() const { return m_stepBW; }
+    void SetStepBW();
+    void DecStepBW() {
+        if (m_stepBW > 0) --m_stepBW;
+    }
+    void EndStepBW() { m_stepBW = 0; }
+    uint32_t GetStepBWEvent() const { return m_stepBWEvent; }
+    void SetStepBWEvent(uint32_t bits) { m_stepBWEvent = bits; }
+    // Raises the stored step-back event.
+    void SetEventStepBW();
+    const CXPattern* GetPatternAtAttackRouteMade() const { return m_madeRoutePattern; }
+    // Stores the current pattern.
+    void SetPatternAtAttackRouteMade() { m_madeRoutePattern = m_info->pattern; }
+    S_REBOUND_ATTACK_ROUTE_INFO* GetRebounInfo(int i) {
+        return &m_reboundRoutes[static_cast<std::size_t>(i)];
+    }
+    int GetCountRebound() const { return m_reboundCount; }
+    void SetCountRebound(int count) { m_reboundCount = count; }
+    void SetAttackReserve(int reserve) { m_attackReserved = reserve; }
+    void SetAttackReserve(int reserve, int side) {
+        m_attackReserved = reserve;
+        m_targetting = side;
+    }
+    int GetHitCooldown() const { return m_hitCooldown; }
+    void SetHitCooldown(int value) { m_hitCooldown = value; }
+    int GetBonusPoints() const { return m_bonusPoints; }
+    void SetBonusPoints(int value) { m_bonusPoints = value; }
+    int GetAvoidCredit() const { return m_avoidCredit; }
+    void SetAvoidCredit(int value) { m_avoidCredit = value; }
+    int GetDamageMeter() const { return m_damageMeter; }
+    void SetDamageMeter(int value) { m_damageMeter = value; }
+    int GetAvoidWait() const { return m_avoidWait; }
+    int GetAvoidHalfWait() const { return m_avoidHalfWait; }
+    int GetAvoidRepeats() const { return m_avoidRepeats; }
+    // The avoid search fixes these when it chooses an avoid route.
+    void SetAvoidWait(int wait) {
+        m_avoidWait = wait;
+        m_avoidHalfWait = wait / 2;
+    }
+    void SetAvoidRepeats(int repeats) { m_avoidRepeats = repeats; }
+    S_CHARACTER_INFO* GetSimulationInfo() { return &m_simulInfo; }
+    float GetStrikeX() const { return m_strikeX; }
+    CXMapObj* GetHeldBar() const { return m_heldBar; }
+    void SetHeldBar(CXMapObj* bar) { m_heldBar = bar; }
+
+    // --- Committing to a route (what the route searches do once they have chosen) ---
+    // The route from the current pattern, step 0 pending: its first link and entry kept as the
+    // route link, state attack (or avoid) step pending. Routes whose first link is not a link
+    // of the current pattern are refused (false).
+    bool SetAttackRoute(const CXAttackRoute* route, int target);
+    bool SetAvoidRoute(const CXAvoidRoute* route, int target, int wait, int repeats);
+
+    // --- Per step ---
+    // Plays the motion one step; true when the motion changed (the same-motion mark of state F
+    // is then cleared).
+    bool SetAnimateF(int cycle, bool force);
+    // After the event patterns ran: ends a route that the step's events broke and installs the
+    // route link waiting for its turn. eventsBefore are the events pending before the patterns.
+    void ManageEventPatternAttackAvoid(uint32_t eventsBefore, bool isHero);
+    void ManageEventBitTermsAvoid(uint32_t events);
+    void ManageEventBitTermsAttack();
+    // Advances the active route by one step; returns the step's attack code (a target id, or
+    // kAttackCodeNone / kAttackCodeSingle / kAttackCodeUntargeted).
+    int CheckAvoidAttack();
+    // A hero command: returns the attack side to process (0 none).
+    int SetEventWithCmdPosAttack(int type, int side, const POS_POINT* pos);
+    void EndAttack(bool cancel, bool clearReserve);
+    void EndAvoid();
+    // The facing, turned round while the motion strikes backwards.
+    float GetCurAttackDir() const;
+    void SetAttackFirst();
+    void SetBonusAtAttackFormationChange(int count);
+    void SetAttackerInfo(S_CHARACTER_INFO* info);
+    // Forgets the attacker once its attack rect is no longer live.
+    void CheckAttacker();
+    // Counts a negative hit cooldown back up by one.
+    void ManageHitCooldown() {
+        if (m_hitCooldown < 0) ++m_hitCooldown;
+    }
+
+    // --- Forecasts (CXFighterCharacterSimul.cpp); they change only the copy they are given ---
+    // One forecast step of copy; true when a link was taken.
+    bool SetAnimateForSimul(S_CHARACTER_INFO* copy, int cycle) const;
+    void ChangeMotionFrame(S_CHARACTER_INFO* copy, int cycle) const;
+    void ChangeMotion(S_CHARACTER_INFO* copy, int cycle) const;
+    // Makes pending the link the events would take in copy's pattern.
+    void ManageEventBitForSimulation(S_CHARACTER_INFO* copy, uint32_t events) const;
+    bool ManageEventBitLinkFrame(S_CHARACTER_INFO* copy, const CXPatternLink* link) const;
+    // Falls and lands an airborne copy for cycle; returns events with the fall or landing event.
+    uint32_t CheckEventLandingForSimul(S_CHARACTER_INFO* copy, int cycle, uint32_t events,
+                                       POS_POINT* foot1, POS_POINT* foot2) const;
+    // The walking-up rule: the events that bring info to strike range of targetX.
+    static uint32_t AttackPCForSimul(const S_CHARACTER_INFO* info, float targetX,
+                                     bool motionChanged, uint32_t events);
+    // The hero's forecast of himself; returns the steps written.
+    int SimulateActionPC();
+    // An enemy's forecast given the hero's info, played in scratch; 1 when written.
+    int SimulateActionNPC(S_CHARACTER_INFO* scratch, const S_CHARACTER_INFO* hero);
+    int SimulateActionNPCAtAttack(S_CHARACTER_INFO* scratch, const S_CHARACTER_INFO* hero);
+
+protected:
+    bool IsHeroType() const;
+    // Reserves step's link of the current pattern as the route link; false when the link index
+    // lies outside the pattern's links (or is 0 for an avoid route, whose link 0 is the pattern's
+    // own loop).
+    bool ReserveRouteLink(const S_ROUTE_LINK_INFO* step, bool avoid);
+    // The pattern reached from the made-route pattern by the route's links before step.
+    const CXPattern* PatternAfterRouteSteps(int step) const;
+    // Records copy as plan step i.
+    void RecordPlanStep(int i, const S_CHARACTER_INFO* copy);
+
+    int m_hitCooldown = 0;
+    int m_bonusPoints = 0;
+    int m_avoidCredit = 0;
+    int m_damageMeter = 0;
+    S_CHARACTER_INFO_FIGHT m_fight;
+    uint32_t m_stateF = 0;
+    int m_targetting = 0;
+    int m_curTargetting = 0;
+    int m_lastTarget = -2;
+    int m_avoidWait = 0;
+    int m_avoidHalfWait = 0;
+    int m_avoidRepeats = 0;
+    S_CHARACTER_INFO m_simulInfo;
+    int m_stay = 0;
+    int m_stepBW = 0;
+    uint32_t m_stepBWEvent = 0;
+    S_CHARACTER_INFO* m_attackerInfo = nullptr;
+    std::unique_ptr<CXActionPlan> m_actionPlan;
+    float m_strikeX = 0;
+    CXMapObj* m_heldBar = nullptr;
+    S_INFO_IN_ATTACK_FORMATION* m_formationInfo = &m_formation;
+    S_INFO_IN_ATTACK_FORMATION m_formation;
+    int m_reboundCount = 0;
+    std::array<S_REBOUND_ATTACK_ROUTE_INFO, 3> m_reboundRoutes{};
+    const CXPattern* m_madeRoutePattern = nullptr;
 };
