@@ -50,7 +50,9 @@ add_custom_command(
 set(SIDESTRIKE_PREVIEW_DIR ${CMAKE_BINARY_DIR}/previews)
 set(SIDESTRIKE_PREVIEWS
     ${SIDESTRIKE_PREVIEW_DIR}/Stage01.png ${SIDESTRIKE_PREVIEW_DIR}/X.png
-    ${SIDESTRIKE_PREVIEW_DIR}/B.png ${SIDESTRIKE_PREVIEW_DIR}/D.png)
+    ${SIDESTRIKE_PREVIEW_DIR}/B.png ${SIDESTRIKE_PREVIEW_DIR}/D.png
+    ${SIDESTRIKE_PREVIEW_DIR}/X_attacks.png ${SIDESTRIKE_PREVIEW_DIR}/B_attacks.png
+    ${SIDESTRIKE_PREVIEW_DIR}/D_attacks.png)
 add_custom_command(
     OUTPUT ${SIDESTRIKE_PREVIEWS}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${SIDESTRIKE_PREVIEW_DIR}
@@ -59,8 +61,14 @@ add_custom_command(
     COMMAND sidestrike-content sheet ${SIDESTRIKE_ASSETS_DIR}/X.anf -o ${SIDESTRIKE_PREVIEW_DIR}/X.png
     COMMAND sidestrike-content sheet ${SIDESTRIKE_ASSETS_DIR}/B.anf -o ${SIDESTRIKE_PREVIEW_DIR}/B.png
     COMMAND sidestrike-content sheet ${SIDESTRIKE_ASSETS_DIR}/D.anf -o ${SIDESTRIKE_PREVIEW_DIR}/D.png
+    COMMAND sidestrike-content attacks ${SIDESTRIKE_ASSETS_DIR}/X.pts
+        --target ${SIDESTRIKE_ASSETS_DIR}/B.pts -o ${SIDESTRIKE_PREVIEW_DIR}/X_attacks.png
+    COMMAND sidestrike-content attacks ${SIDESTRIKE_ASSETS_DIR}/B.pts
+        --target ${SIDESTRIKE_ASSETS_DIR}/X.pts -o ${SIDESTRIKE_PREVIEW_DIR}/B_attacks.png
+    COMMAND sidestrike-content attacks ${SIDESTRIKE_ASSETS_DIR}/D.pts
+        --target ${SIDESTRIKE_ASSETS_DIR}/X.pts -o ${SIDESTRIKE_PREVIEW_DIR}/D_attacks.png
     DEPENDS sidestrike-content ${SIDESTRIKE_CONTENT_STAMP}
-    COMMENT "Drawing the Stage01 preview and the fighters' contact sheets"
+    COMMENT "Drawing the Stage01 preview, the fighters' contact sheets and their attacks"
     VERBATIM)
 
 add_custom_target(sidestrike_assets ALL DEPENDS

@@ -76,15 +76,32 @@ void FrameRectOutline(Canvas& c, int baseX, int baseY, int scale, float x1, floa
                  baseY + (by + 1) * scale - 1, colour);
 }
 
-void DrawFrame(Canvas& out, const FrameSheetFrameDesc& f, const std::vector<Canvas>& textures,
-               int baseX, int baseY, int scale) {
+}  // namespace
+
+void ContactSheet::DrawFrameAt(Canvas& out, const FrameSheetFrameDesc& f,
+                               const std::vector<Canvas>& textures, int originX, int originY,
+                               int scale, const FrameStyle& style) {
+    const auto& info = f.frameInfo;
+    const float ox = info[0];
+    const float oy = info[1];
+    // Frame space (pixels from the frame's top-left) to the canvas; facing left mirrors x about
+    // the origin as the game mirrors a thing's rects.
+    const int baseX = originX - Floor(ox) * scale;
+    const int baseY = originY - Floor(oy) * scale;
+    const auto mx = [&](float x) { return style.mirrored ? 2 * ox - x : x; };
+    const auto rect = [&](float x1, float y1, float x2, float y2, Rgba colour) {
+        FrameRectOutline(out, baseX, baseY, scale, mx(x1), y1, mx(x2), y2, colour);
+    };
     const int w = std::max(0, Floor(f.width));
     const int h = std::max(0, Floor(f.height));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const bool dark = ((x * scale / 8) + (y * scale / 8)) % 2 != 0;
-            out.FillRect(baseX + x * scale, baseY + y * scale, scale, scale,
-                         dark ? kCheckerB : kCheckerA);
+    const int left = style.mirrored ? Floor(2 * ox) - w : 0;
+    if (style.checker) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool dark = ((x * scale / 8) + (y * scale / 8)) % 2 != 0;
+                out.FillRect(baseX + (left + x) * scale, baseY + y * scale, scale, scale,
+                             dark ? kCheckerB : kCheckerA);
+            }
         }
     }
     const int tx = Floor(f.rectX);
@@ -94,21 +111,20 @@ void DrawFrame(Canvas& out, const FrameSheetFrameDesc& f, const std::vector<Canv
     const Canvas* texture = haveTexture ? &textures[static_cast<size_t>(f.textureIndex)] : nullptr;
     if (texture && tx >= 0 && ty >= 0 && tx + w <= texture->Width() &&
         ty + h <= texture->Height()) {
-        out.Draw(texture->Crop(tx, ty, w, h), baseX, baseY, scale);
+        out.Draw(texture->Crop(tx, ty, w, h), baseX + left * scale, baseY, scale, style.mirrored);
     } else {
         for (int i = 0; i < std::max(w, h) * scale; ++i) {
             const int x = i * std::max(1, w) / std::max(w, h);
             const int y = i * std::max(1, h) / std::max(w, h);
-            out.FillRect(baseX + x, baseY + y, 2, 2, kMissing);
-            out.FillRect(baseX + w * scale - 1 - x, baseY + y, 2, 2, kMissing);
+            out.FillRect(baseX + left * scale + x, baseY + y, 2, 2, kMissing);
+            out.FillRect(baseX + left * scale + w * scale - 1 - x, baseY + y, 2, 2, kMissing);
         }
     }
-    if (w > 0 && h > 0)
-        out.StrokeRect(baseX - 1, baseY - 1, baseX + w * scale, baseY + h * scale, kFrameEdge);
+    if (style.checker && w > 0 && h > 0) {
+        out.StrokeRect(baseX + left * scale - 1, baseY - 1, baseX + (left + w) * scale,
+                       baseY + h * scale, kFrameEdge);
+    }
 
-    const auto& info = f.frameInfo;
-    const float ox = info[0];
-    const float oy = info[1];
     const float* attack = &info[2];
     const float* feet = &info[6];
     const float* crash = &info[10];
@@ -120,8 +136,10 @@ void DrawFrame(Canvas& out, const FrameSheetFrameDesc& f, const std::vector<Canv
         for (size_t r = 0; r < f.crashRows.size(); ++r) {
             for (int k = 0; k < 8; ++k) {
                 if (!(f.crashRows[r] & (0x80 >> k))) continue;
-                const int x1 = Floor(ox + crash[0] + static_cast<float>(k) * cw);
-                const int x2 = Floor(ox + crash[0] + static_cast<float>(k + 1) * cw) - 1;
+                const float ax = ox + crash[0] + static_cast<float>(k) * cw;
+                const float bx = ox + crash[0] + static_cast<float>(k + 1) * cw;
+                const int x1 = Floor(std::min(mx(ax), mx(bx)));
+                const int x2 = Floor(std::max(mx(ax), mx(bx))) - 1;
                 const int y1 = Floor(oy + crash[1] + static_cast<float>(r) * ch);
                 const int y2 = Floor(oy + crash[1] + static_cast<float>(r + 1) * ch) - 1;
                 out.FillRect(baseX + x1 * scale, baseY + y1 * scale, (x2 - x1 + 1) * scale,
@@ -129,26 +147,27 @@ void DrawFrame(Canvas& out, const FrameSheetFrameDesc& f, const std::vector<Canv
             }
         }
     }
-    FrameRectOutline(out, baseX, baseY, scale, ox + crash[0], oy + crash[1], ox + crash[2],
-                     oy + crash[3], kCrash);
-    FrameRectOutline(out, baseX, baseY, scale, ox + feet[0], oy + feet[1], ox + feet[2],
-                     oy + feet[3], kFeet);
-    // The two feet points the physics stands on.
-    for (int p = 0; p < 2; ++p) {
-        const int x = Floor(ox + feet[p * 2]);
-        const int y = Floor(oy + feet[p * 2 + 1]);
-        out.FillRect(baseX + x * scale - 1, baseY + y * scale - 1, scale + 2, scale + 2, kFeet);
+    rect(ox + crash[0], oy + crash[1], ox + crash[2], oy + crash[3], kCrash);
+    if (style.feet) {
+        rect(ox + feet[0], oy + feet[1], ox + feet[2], oy + feet[3], kFeet);
+        // The two feet points the physics stands on.
+        for (int p = 0; p < 2; ++p) {
+            const int x = Floor(mx(ox + feet[p * 2]));
+            const int y = Floor(oy + feet[p * 2 + 1]);
+            out.FillRect(baseX + x * scale - 1, baseY + y * scale - 1, scale + 2, scale + 2, kFeet);
+        }
     }
     if (attack[0] != 0 || attack[1] != 0 || attack[2] != 0 || attack[3] != 0) {
-        FrameRectOutline(out, baseX, baseY, scale, ox + attack[0], oy + attack[1], ox + attack[2],
-                         oy + attack[3], kAttack);
+        rect(ox + attack[0], oy + attack[1], ox + attack[2], oy + attack[3], kAttack);
     }
-    const int cx = baseX + Floor(ox) * scale + scale / 2;
-    const int cy = baseY + Floor(oy) * scale + scale / 2;
+    const int cx = originX + scale / 2;
+    const int cy = originY + scale / 2;
     const int arm = 3 * scale;
     out.FillRect(cx - arm, cy, 2 * arm + 1, 1, kOrigin);
     out.FillRect(cx, cy - arm, 1, 2 * arm + 1, kOrigin);
 }
+
+namespace {
 
 void DrawLegend(Canvas& out, int x, int y, const std::string& title) {
     BitmapFont::Draw(out, x, y, title, kLabel, kLabelScale);
@@ -200,9 +219,10 @@ Canvas ContactSheet::Draw(const FrameSheetDesc& sheet, const std::vector<Canvas>
         BitmapFont::Draw(out, cellX + kMargin, cellY + kMargin, std::to_string(i), kLabel,
                          kLabelScale);
         const Extent& e = extents[static_cast<size_t>(i)];
-        const int baseX = cellX + kMargin - e.x1 * scale;
-        const int baseY = cellY + kMargin + kLabelHeight - e.y1 * scale;
-        DrawFrame(out, sheet.frames[static_cast<size_t>(i)], textures, baseX, baseY, scale);
+        const FrameSheetFrameDesc& f = sheet.frames[static_cast<size_t>(i)];
+        const int originX = cellX + kMargin + (Floor(f.frameInfo[0]) - e.x1) * scale;
+        const int originY = cellY + kMargin + kLabelHeight + (Floor(f.frameInfo[1]) - e.y1) * scale;
+        DrawFrameAt(out, f, textures, originX, originY, scale, FrameStyle{});
     }
     return out;
 }

@@ -26,6 +26,17 @@ public:
         int maxWidth = 1600;  // the grid wraps to stay within this many pixels, when it can
     };
 
+    struct FrameStyle {
+        bool mirrored = false;  // facing left: x mirrored about the origin, as the game does
+        bool checker = true;    // the frame's rectangle on a checkerboard
+        bool feet = true;       // the feet rect and points
+    };
+
+    // One frame with its overlays, its origin at (originX, originY) of the canvas.
+    static void DrawFrameAt(Canvas& out, const FrameSheetFrameDesc& frame,
+                            const std::vector<Canvas>& textures, int originX, int originY,
+                            int scale, const FrameStyle& style);
+
     // textures[i] is texture i of the sheet; a frame whose texture or rect is missing is drawn
     // crossed out.
     static Canvas Draw(const FrameSheetDesc& sheet, const std::vector<Canvas>& textures,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AttackSheet.h"
 #include "content/ContactSheet.h"
 #include "content/compiler/BuildCommand.h"
 #include "content/compiler/PreviewCommand.h"
@@ -24,7 +25,10 @@ void PrintUsage() {
         "  preview MAP.xmm -o FILE.png [--scale S]\n"
         "                       draw a compiled map's geometry, objects and placements\n"
         "  sheet SHEET.anf -o FILE.png [--scale N]\n"
-        "                       draw a contact sheet of a frame sheet with its geometry\n",
+        "                       draw a contact sheet of a frame sheet with its geometry\n"
+        "  attacks SET.pts --target TARGET.pts -o FILE.png [--scale N]\n"
+        "                       draw what each attack route of a fighter's standing pattern\n"
+        "                       hits: its judged frames and the blow beside the target\n",
         stderr);
 }
 
@@ -39,9 +43,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "build") return content::RunBuildCommand(rest, stdout, stderr);
     // These two print a failing file's reason themselves; the loaders' log line would repeat it.
-    if (args[0] == "preview" || args[0] == "sheet") engine::Log::SetStderrEnabled(false);
+    if (args[0] == "preview" || args[0] == "sheet" || args[0] == "attacks")
+        engine::Log::SetStderrEnabled(false);
     if (args[0] == "preview") return content::RunPreviewCommand(rest, stdout, stderr);
     if (args[0] == "sheet") return content::RunSheetCommand(rest);
+    if (args[0] == "attacks") return content::RunAttackSheetCommand(rest);
     if (args[0] == "sound") return content::RunSoundCommand(rest);
     if (args[0] == "dump") return content::RunDumpCommand(rest, stdout, stderr);
     std::fprintf(stderr, "sidestrike-content: unknown command %s\n", args[0].c_str());
