@@ -11,8 +11,10 @@
 #include "data/CXFileManager.h"
 #include "data/ResourceArray.h"
 #include "resource/AttackRouteAttr.h"
+#include "resource/AvoidRouteAttr.h"
 #include "resource/CXAction.h"
 #include "resource/CXAttackRoute.h"
+#include "resource/CXAvoidRoute.h"
 #include "resource/CXFrame.h"
 #include "resource/CXFrameInfo.h"
 #include "resource/CXMotion.h"
@@ -465,6 +467,43 @@ TEST_F(CharacterPackTest, GroundPatternsAnswerEveryHit) {
         ASSERT_NE(mortal, nullptr) << name;
         EXPECT_EQ(set->GetPattern(mortal->GetPatternLinkInfo()->targetPatternIndex)->GetName(),
                   "KnockDown");
+    }
+}
+
+// The route kinds the searches use, on each fighter's standing pattern: preferred and ordinary
+// attack routes (X), a made attack route joined from it, avoid routes that evade an attacker in
+// front and, for X and B, one behind; an avoid pattern holds its pose while AvoidHold comes.
+TEST_F(CharacterPackTest, StandingFightersCarryEveryRouteKind) {
+    struct Case {
+        const char* set;
+        bool preferred;
+        bool avoidsBehind;
+    };
+    for (const Case& c : {Case{"X", true, true}, Case{"B", false, true}, Case{"D", false, false}}) {
+        SCOPED_TRACE(c.set);
+        const CXPatternMgr* set = Set(c.set);
+        const CXPattern* stand = Pattern(set, "Stand");
+        EXPECT_EQ(stand->GetCountExAttackRoute() > 0, c.preferred);
+        EXPECT_GT(stand->GetCountAttackRoute(), stand->GetCountExAttackRoute());
+        ASSERT_GE(stand->GetCountAttackRouteLinkMade(), 1);
+        ASSERT_GE(set->GetCountMadeAttackRoute(), 1);
+        EXPECT_NE(set->GetMadeAttackRoute(0)->GetAttr(kAttackRouteAttrMade), 0u);
+        bool front = false;
+        bool behind = false;
+        for (int i = 0; i < stand->GetCountAvoidRoute(); ++i) {
+            const CXAvoidRoute* route = stand->GetAvoidRoute(i);
+            front = front || route->GetAttr(kAvoidRouteAttrFront);
+            behind = behind || route->GetAttr(kAvoidRouteAttrBehind);
+            const CXPattern* avoid = nullptr;
+            for (int p = 0; p < set->GetCountPattern(); ++p) {
+                if (set->GetPattern(p)->GetMotion() == route->GetAvoidMotion())
+                    avoid = set->GetPattern(p);
+            }
+            ASSERT_NE(avoid, nullptr);
+            EXPECT_NE(avoid->GetEventBit() & kCharEventAvoidHold, 0u) << avoid->GetName();
+        }
+        EXPECT_TRUE(front);
+        EXPECT_EQ(behind, c.avoidsBehind);
     }
 }
 
