@@ -6,6 +6,13 @@
 
 #include "base/RectRules.h"
 #include "character/BlowFlag.h"
+#include "character/CharacterState.h"
+#include "combat/S_ACTION_PLAN_INFO.h"
+#include "resource/CXMotionFrame.h"
+#include "resource/CXPattern.h"
+#include "resource/LinkAddOption.h"
+#include "resource/MotionFrameAttr.h"
+#include "resource/PatternAttr.h"
 #include "resource/S_CRASH_INFO.h"
 
 namespace {
@@ -65,6 +72,13 @@ bool CheckCrashBitMap(const POS_RECT& body, const S_CRASH_INFO& crash, float fac
     return false;
 }
 
+bool CheckCrashBitMap(const POS_RECT& body, const S_ACTION_PLAN_INFO& step,
+                      const POS_RECT& attack) {
+    if (step.motionFrame == nullptr || step.motionFrame->GetFrameInfo() == nullptr) return false;
+    return CheckCrashBitMap(body, *step.motionFrame->GetFrameInfo()->GetCrashInfo(), step.direction,
+                            attack);
+}
+
 uint32_t GetDamageDirAndPart(const POS_RECT& attack, const POS_RECT& body) {
     const int a1 = static_cast<int>(attack.y1);
     const int a2 = static_cast<int>(attack.y2);
@@ -81,4 +95,37 @@ uint32_t GetDamageDirAndPart(const POS_RECT& attack, const POS_RECT& body) {
     if (top == 1 || bottom <= 3) return kBlowPartLow;
     if (bottom == kBandCount || top > 6) return kBlowPartHigh;
     return kBlowPartMiddle;
+}
+
+bool CheckDamageMortal(const S_ACTION_PLAN_INFO& step, int toughness, uint32_t flags,
+                       const CXPattern* attackPattern, const CXMotionFrame* attackFrame,
+                       uint32_t linkOption) {
+    const int t = toughness;
+    const int attackValue = attackPattern != nullptr ? attackPattern->GetAttackValue() : 0;
+    int damage = attackValue + attackValue / 8;
+    if (attackFrame != nullptr && attackFrame->GetAttr(kFrameAttrWeakHit)) damage -= damage / 4;
+
+    const uint32_t patternAttr = step.pattern != nullptr ? step.pattern->GetAttr() : 0;
+    int adjust = (patternAttr & kPatternAttrSturdy) ? t / 4 : 0;
+    if (t + adjust < damage) return true;
+
+    const bool facingLeft = step.direction < 0;
+    const bool fromBehind =
+        facingLeft ? (flags & kBlowTowardMinusX) != 0 : (flags & kBlowTowardPlusX) != 0;
+    if (fromBehind) adjust -= t / 2;
+    const bool braced =
+        step.motionFrame != nullptr && step.motionFrame->GetAttr(kFrameAttrBracedMask) != 0;
+    if ((step.state & kCharStateAirborne) || !braced) adjust -= t / 2;
+    if (patternAttr & kPatternAttrGuard) adjust -= t / 4;
+    if (flags & kBlowPartHigh) {
+        adjust -= t / 2;
+    } else if (flags & kBlowPartLow) {
+        adjust -= t / 4;
+    }
+
+    if (linkOption & kLinkAddDamageHalf) damage += damage / 2;
+    if (linkOption & kLinkAddKnockBack) adjust -= t / 16;
+    const int halved = (linkOption & kLinkAddHalveToughness) ? -t / 2 : 0;
+    const int extra = (linkOption & kLinkAddDamageEighth) ? damage / 8 : 0;
+    return t + adjust + halved < damage + extra;
 }

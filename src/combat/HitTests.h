@@ -4,6 +4,9 @@
 
 #include "base/SharedTypes.h"
 
+class CXMotionFrame;
+class CXPattern;
+struct S_ACTION_PLAN_INFO;
 struct S_CRASH_INFO;
 
 // The tests that decide every hit, whether it is dealt in a step or only forecast while an
@@ -30,7 +33,22 @@ float GetCrashColumnStart(const POS_RECT& body, float cellWidth, float facing, i
 bool CheckCrashBitMap(const POS_RECT& body, const S_CRASH_INFO& crash, float facing,
                       const POS_RECT& attack);
 
+// The same test for a forecast body: the crash bitmap of the step's motion frame, turned by the
+// step's facing. A step without a frame is never hit.
+bool CheckCrashBitMap(const POS_RECT& body, const S_ACTION_PLAN_INFO& step, const POS_RECT& attack);
+
 // The part of the body a blow strikes, as a blow-flag part bit (1, 2 or 4): the body is cut
 // into eight bands from its y1 (band 1 at the top). Part 1 when the blow begins in band 1 or
 // ends by band 3; else part 4 when it ends exactly in band 8 or begins below band 6; else 2.
 uint32_t GetDamageDirAndPart(const POS_RECT& attack, const POS_RECT& body);
+
+// Whether a planned hit would be mortal for a target in forecast step `step`: the damage the
+// attack pattern deals (less a quarter from a weak-hit frame, half as much again with the
+// link's damage option) against the target's toughness, lowered for a blow from behind, an
+// airborne or unbraced target, a guarding pattern, a blow low or high on the body and the
+// link's toughness options, and raised for a sturdy pattern. `flags` holds the blow's
+// direction and part bits, `linkOption` the add option of the link entering the attack. The
+// attacker's own bonuses (elite attribute, clash pattern, made-route bonus) are not counted.
+bool CheckDamageMortal(const S_ACTION_PLAN_INFO& step, int toughness, uint32_t flags,
+                       const CXPattern* attackPattern, const CXMotionFrame* attackFrame,
+                       uint32_t linkOption);
