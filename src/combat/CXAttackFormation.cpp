@@ -275,3 +275,21 @@ void CXAttackFormation::SetSpaceObjToObj() {
         }
     }
 }
+
+void CXAttackFormation::Dissolve() {
+    for (Queue* queue : {&m_left, &m_right}) {
+        const int count = queue == &m_left ? m_countLeft : m_countRight;
+        for (int i = 0; i < count; ++i) {
+            CXFighterCharacter*& member = (*queue)[static_cast<size_t>(i)];
+            S_INFO_IN_ATTACK_FORMATION& record = Record(member);
+            record.place = kFormationPlaceNone;
+            record.ahead = record.behind = nullptr;
+            member->UnsetState(kCharStateFormation);
+            member = nullptr;
+        }
+    }
+    InitCountEnemy();
+    ClearReserveMember();
+    m_pc = nullptr;
+    m_active = false;
+}

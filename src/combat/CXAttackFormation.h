@@ -89,6 +89,12 @@ public:
     // Gives every member its slot and crowded flag for the hero's current x.
     void SetSpaceObjToObj();
 
+    // The hero has left the land: every member of both queues gets place none and loses the
+    // formation state and its neighbours, the reserve is cleared, and the formation is left
+    // inactive, without hero and empty. Marking members to come back to the hero is the
+    // caller's.
+    void Dissolve();
+
 private:
     using Queue = std::array<CXFighterCharacter*, kQueueCapacity>;
 

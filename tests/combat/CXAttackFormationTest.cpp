@@ -419,5 +419,23 @@ TEST_F(FormationTest, TheCrowdedFlagFlipsOnlyPastTheRoomNeeded) {
     EXPECT_EQ(Rec(r).crowded, 0);
 }
 
+TEST_F(FormationTest, DissolvingFreesEveryMember) {
+    CXFighterCharacter* left = Enemy(800);
+    CXFighterCharacter* right = Enemy(1200);
+    CXFighterCharacter* waiting = Enemy(500);
+    m_formation.AddLeftEnemy(left);
+    m_formation.AddRightEnemy(right);
+    m_formation.CheckReserve(waiting);
+    m_formation.Dissolve();
+    EXPECT_FALSE(m_formation.GetActive());
+    EXPECT_EQ(m_formation.GetPC(), nullptr);
+    EXPECT_EQ(m_formation.GetCountLeftEnemy() + m_formation.GetCountRightEnemy(), 0);
+    EXPECT_EQ(m_formation.GetCountReserve(), 0);
+    for (CXFighterCharacter* e : {left, right, waiting}) {
+        EXPECT_EQ(Rec(e).place, kFormationPlaceNone);
+        EXPECT_FALSE(e->GetState(kCharStateFormation));
+    }
+}
+
 }  // namespace
 }  // namespace hits_test
