@@ -26,6 +26,7 @@
 #include "resource/MotionFrameAttr.h"
 #include "resource/PatternAttr.h"
 #include "resource/S_PATTERN_LINK_INFO.h"
+#include "resource/S_ROUTE_LINK_INFO.h"
 
 // The characters of the built-in pack, loaded from the built assets with the game's own
 // loaders: what the character physics, the movement, the combat work and the main menu rely on.
@@ -385,6 +386,13 @@ TEST_F(CharacterPackTest, EveryAttackHasARouteThatJudgesItsStrikingFrames) {
             }
         }
         EXPECT_GT(routes, 0);
+        // The strike after a wall kick is judged by the rebound search through the kick link.
+        for (int i = 0; i < set->GetCountPattern(); ++i) {
+            const CXPattern* p = set->GetPattern(i);
+            if (!p->GetAttr(kPatternAttrReboundAttack)) continue;
+            for (int l = 1; l < p->GetCountLink(); ++l)
+                attacked.insert(p->GetLink(l)->GetPatternLinkInfo()->targetPatternIndex);
+        }
         for (int i = 0; i < set->GetCountPattern(); ++i) {
             const CXPattern* p = set->GetPattern(i);
             if (p->GetMotion()->GetAttr(kMotionAttrAttackMask) == 0) continue;
@@ -504,6 +512,54 @@ TEST_F(CharacterPackTest, StandingFightersCarryEveryRouteKind) {
         }
         EXPECT_TRUE(front);
         EXPECT_EQ(behind, c.avoidsBehind);
+    }
+}
+
+// The hero's wall kick, as the rebound search reads it: an ordinary route from Stand and Run into
+// a pattern with the rebound bit, whose first link switches at a frame's end; its motion meets
+// the wall on a run of one-step Rebound frames after the first frame the search walks (two
+// before the attack frame), and the WallFront kick link has an entry ending on each of them,
+// into a pattern that turns the hero round.
+TEST_F(CharacterPackTest, TheWallKickReboundsOffAWall) {
+    const CXPatternMgr* x = Set("X");
+    for (const char* from : {"Stand", "Run"}) {
+        SCOPED_TRACE(from);
+        const CXPattern* p = Pattern(x, from);
+        int found = 0;
+        for (int r = 0; r < p->GetCountAttackRoute(); ++r) {
+            const CXAttackRoute* route = p->GetAttackRoute(r);
+            const CXPattern* attack = x->GetPattern(route->GetAttackPatternIndex());
+            if (!attack->GetAttr(kPatternAttrReboundAttack)) continue;
+            ++found;
+            EXPECT_EQ(route->GetAttr(kAttackRouteAttrBehind), 0u);
+            const S_ROUTE_LINK_INFO* step = route->GetRouteLinkInfo(0);
+            const S_PATTERN_LINK_INFO* entry = p->GetLink(step->linkIndex)->GetPatternLinkInfo();
+            EXPECT_LT(entry->entries[static_cast<size_t>(step->entryIndex)].switchFrame,
+                      p->GetMotion()->GetCountMotionFrame());
+
+            const CXMotion* m = attack->GetMotion();
+            const int walked = std::max(0, route->GetAttackMotionFrameIndex() - 2);
+            const CXPatternLink* kick = LinkOn(attack, kCharEventWallFront);
+            ASSERT_NE(kick, nullptr);
+            EXPECT_NE(x->GetPattern(kick->GetPatternLinkInfo()->targetPatternIndex)
+                          ->GetAttr(kPatternAttrReverseFacing),
+                      0u);
+            int contact = 0;
+            for (int f = walked; f < m->GetCountMotionFrame(); ++f) {
+                const CXMotionFrame* mf = m->GetMotionFrame(f);
+                if (!mf->GetAttr(kFrameAttrRebound)) continue;
+                ++contact;
+                EXPECT_GT(f, walked);
+                EXPECT_EQ(mf->GetDelay(), 1) << f;
+                EXPECT_EQ(mf->GetAttr(kFrameAttrNoWallTest), 0u) << f;
+                bool ends = false;
+                for (const auto& e : kick->GetPatternLinkInfo()->entries)
+                    ends = ends || e.lastSourceFrame == f;
+                EXPECT_TRUE(ends) << f;
+            }
+            EXPECT_GE(contact, 2);
+        }
+        EXPECT_GE(found, 1);
     }
 }
 
