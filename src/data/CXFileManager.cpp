@@ -57,7 +57,8 @@ SavedFileState ReadSavedFile(const std::string& path, size_t maxSize, const char
     errno = 0;
     FILE* file = std::fopen(path.c_str(), "rb");
     const int openError = errno;
-    if (!file && openError == ENOENT) return SavedFileState::Missing;
+    // ENOTDIR: the writable directory is not a directory, so nothing was ever saved there.
+    if (!file && (openError == ENOENT || openError == ENOTDIR)) return SavedFileState::Missing;
     if (!file) {
         engine::Log::Write("%s cannot be opened (%s); %s", path.c_str(), std::strerror(openError),
                            consequence);
@@ -65,10 +66,12 @@ SavedFileState ReadSavedFile(const std::string& path, size_t maxSize, const char
     }
     bytes->resize(maxSize);
     bytes->resize(std::fread(bytes->data(), 1, maxSize, file));
+    const int readError = errno;
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
-        engine::Log::Write("%s cannot be read; %s", path.c_str(), consequence);
+        engine::Log::Write("%s cannot be read (%s); %s", path.c_str(), std::strerror(readError),
+                           consequence);
         bytes->clear();
         return SavedFileState::Unreadable;
     }
@@ -117,10 +120,13 @@ CXFileManager::CXFileManager()
               const engine::Size size = engine::Engine::Get()->GetView().GetWinSize();
               return SIZE_WH{size.width, size.height};
           }(),
-          engine::Engine::Get()->GetFileUtils().GetWritablePath()) {}
+          engine::Engine::Get()->GetFileUtils().GetWritablePath(),
+          engine::Engine::Get()->GetFileUtils().GetSavingOffReason()) {}
 
-CXFileManager::CXFileManager(SIZE_WH winSize, std::string writableDir)
-    : m_winSize(winSize), m_writablePath(std::move(writableDir)) {
+CXFileManager::CXFileManager(SIZE_WH winSize, std::string writableDir, std::string savingOffReason)
+    : m_winSize(winSize),
+      m_writablePath(std::move(writableDir)),
+      m_savingOffReason(std::move(savingOffReason)) {
     if (!m_writablePath.empty() && m_writablePath.back() != '/') m_writablePath += '/';
     const auto names = [this](Set set, std::span<const char* const> frames,
                               std::span<const char* const> actions,
@@ -134,6 +140,11 @@ CXFileManager::CXFileManager(SIZE_WH winSize, std::string writableDir)
     names(Set::Menu, kMenuFrameNames, kMenuActionNames, kMenuPatternNames);
     names(Set::Game, kGameFrameNames, kGameActionNames, kGamePatternNames);
     names(Set::Preview, kPreviewFrameNames, kPreviewActionNames, {});
+    // Said once, here, rather than at every save the player makes.
+    if (!IsSavingOn()) {
+        engine::Log::Write("saving is off: %s; the game plays on without saving",
+                           m_savingOffReason.c_str());
+    }
     SetDefaultStageClearInfo();
     SetDefaultMapRecordInfo();
 }
@@ -159,9 +170,12 @@ std::string CXFileManager::GetSavedFilePath(const char* name) const {
 }
 
 int CXFileManager::WriteSavedFile(const char* name, const std::vector<uint8_t>& bytes) const {
+    if (!IsSavingOn()) return 0;
     const std::string path = GetSavedFilePath(name);
-    if (!engine::FileUtils::WriteFileAtomically(path, bytes.data(), bytes.size())) {
-        engine::Log::Write("%s cannot be written; any previous file is kept", path.c_str());
+    std::string error;
+    if (!engine::FileUtils::WriteFileAtomically(path, bytes.data(), bytes.size(), &error)) {
+        engine::Log::Write("%s cannot be written (%s); any previous file is kept", path.c_str(),
+                           error.c_str());
         return 0;
     }
     return 1;
@@ -407,7 +421,11 @@ int CXFileManager::LoadOption() {
     const SavedFileState state =
         ReadSavedFile(path, kOptionFileSize, "using default options", &bytes);
     SetDefaultOption();
-    if (state == SavedFileState::Missing) return SaveOption();
+    if (state == SavedFileState::Missing) {
+        // A failed write has been logged; the defaults serve this run all the same.
+        SaveOption();
+        return 1;
+    }
 
     // Fields the file does not supply keep their defaults.
     OptionFileDesc desc = ToOptionFileDesc(m_option);

@@ -36,9 +36,12 @@ public:
     static constexpr int kMapKindPreview = 2;
 
     // Takes the window size from the engine's view (after screen fitting) and the writable
-    // directory from the engine's file utility.
+    // directory, and whether saving is on there, from the engine's file utility.
     CXFileManager();
-    CXFileManager(SIZE_WH winSize, std::string writableDir);
+    // A non-empty savingOffReason switches saving off for the manager's life: one log line says
+    // so and why, loads read what the directory holds (defaults where nothing can be read), and
+    // every save yields 0 without touching the directory.
+    CXFileManager(SIZE_WH winSize, std::string writableDir, std::string savingOffReason = {});
     CXFileManager(const CXFileManager&) = delete;
     CXFileManager& operator=(const CXFileManager&) = delete;
     // Releases the preview set, the menu set, the game set, the common set, then the object types.
@@ -119,12 +122,13 @@ public:
 
     // ---- Saved data
 
-    // Reads the options; when the file does not exist, writes the defaults and yields what
-    // SaveOption yields. A short or unreadable file yields 1 with the missing fields at their
-    // defaults, and an unreadable one is left as it is. Yields 1 or 0.
+    // Reads the options; when the file does not exist, takes the defaults and writes them. A
+    // short or unreadable file yields the missing fields at their defaults, and an unreadable
+    // one is left as it is. Always yields 1: a game that cannot save still plays.
     int LoadOption();
     // Replaces the file in one step, so a failed write keeps the previous one. Yields 1, or 0
-    // (with a log line) when the file could not be written.
+    // when the file could not be written (a log line names it and the system's reason) or
+    // saving is off.
     int SaveOption();
     // The record itself; the play scene changes it in place. Never null.
     S_OPTION_USED_FS* GetOption() { return &m_option; }
@@ -162,6 +166,8 @@ public:
     // kMapIndexNext moves on to the next map; any other value replaces the index.
     void SetMapIndexToLoad(int index);
     int GetMapIndexToLoad() const { return m_mapIndexToLoad; }
+    // Whether saves reach the writable directory (see the constructor).
+    bool IsSavingOn() const { return m_savingOffReason.empty(); }
 
     static constexpr int kMapIndexNext = 1000;
 
@@ -211,4 +217,5 @@ private:
     int m_mapIndexToLoad = -1;
     SIZE_WH m_winSize;
     std::string m_writablePath;  // with a trailing '/', or empty for the working directory
+    std::string m_savingOffReason;
 };

@@ -9,6 +9,7 @@
 #include "data/CXFileManager.h"
 #include "engine/NullRenderer.h"
 #include "sound/CSoundManager.h"
+#include "support/FileFaults.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -88,19 +89,17 @@ TEST_F(GameApplicationTest, BackgroundStopsTheLoopPausesSoundAndSavesOptions) {
     te.Get().GetDirector().Purge();
 }
 
-TEST_F(GameApplicationTest, LaunchFailsWhenTheOptionsCannotBeCreated) {
-    // A directory where the options file must go makes both reading and writing fail.
-    std::filesystem::create_directory(te.DataDir() + "/FS.fop.tmp");
+// A game that cannot write its options still starts, on the defaults.
+TEST_F(GameApplicationTest, LaunchGoesOnWhenTheOptionsCannotBeWritten) {
     std::filesystem::remove_all(te.DataDir() + "/FS.fop");
     {
+        const testing_support::FileSizeLimit full(0);
         GameApplication app;
-        EXPECT_FALSE(app.ApplicationDidFinishLaunching());
-        EXPECT_EQ(gpSoundManager, nullptr);
-        EXPECT_EQ(gpUtilForHW, nullptr);
+        EXPECT_TRUE(app.ApplicationDidFinishLaunching());
+        EXPECT_NE(gpSoundManager, nullptr);
     }
-    engine::NullRenderer r;
-    te.Get().GetDirector().MainLoop(1 / 60.0f, &r);
-    EXPECT_EQ(te.Get().GetDirector().GetRunningScene(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(te.DataDir() + "/FS.fop"));
+    te.Get().GetDirector().Purge();
 }
 
 }  // namespace

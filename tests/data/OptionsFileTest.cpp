@@ -2,8 +2,10 @@
 #include <stdlib.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,7 @@
 
 #include "data/CXFileManager.h"
 #include "engine/Log.h"
+#include "support/FileFaults.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -143,9 +146,14 @@ TEST_F(OptionsFileTest, MissingFileIsCreatedWithDefaults) {
         EXPECT_EQ(bytes[i], 0) << "offset " << i;
 }
 
-TEST_F(OptionsFileTest, MissingFileThatCannotBeCreatedFailsTheLoad) {
-    CXFileManager manager(SIZE_WH{kW, kH}, (m_dir / "no-such-dir").string());
-    EXPECT_EQ(manager.LoadOption(), 0);
+// A game that cannot save still plays: the defaults serve the run and the failed write says why.
+TEST_F(OptionsFileTest, MissingFileThatCannotBeWrittenStillLoadsTheDefaults) {
+    const testing_support::FileSizeLimit full(0);
+    CXFileManager manager = MakeManager();
+    EXPECT_EQ(manager.LoadOption(), 1);
+    ExpectDefaults(*manager.GetOption());
+    EXPECT_FALSE(fs::exists(m_path));
+    EXPECT_TRUE(LogMentions(m_path + " cannot be written (writing: " + std::strerror(EFBIG) + ")"));
 }
 
 TEST_F(OptionsFileTest, ButtonsOutsideTheWindowTakeTheirDefaults) {
@@ -328,16 +336,19 @@ TEST_F(OptionsFileTest, FailedWriteKeepsThePreviousFile) {
     ASSERT_EQ(manager.LoadOption(), 1);
     const Bytes before = ReadFile();
 
-    // The tests run as root, so permissions would not stop the write: a directory where the
-    // temporary file goes does.
-    fs::create_directory(m_path + ".tmp");
     manager.GetOption()->volume = 0.9f;
     manager.SetSoundOption(true);
-    EXPECT_EQ(manager.SaveOption(), 0);
+    {
+        // A disk that fills part-way through the file.
+        const testing_support::FileSizeLimit full(50);
+        EXPECT_EQ(manager.SaveOption(), 0);
+    }
     EXPECT_EQ(ReadFile(), before);
-    EXPECT_TRUE(LogMentions("cannot be written"));
+    EXPECT_TRUE(LogMentions(m_path + " cannot be written (writing: " + std::strerror(EFBIG) +
+                            "); any previous file is kept"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator{}), 1)
+        << "the temporary file stays behind";
 
-    fs::remove(m_path + ".tmp");
     EXPECT_EQ(manager.SaveOption(), 1);
     EXPECT_EQ(GetF32(ReadFile(), 12), 0.9f);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,7 +9,10 @@
 #include <vector>
 
 #include "data/CXFileManager.h"
+#include "engine/PngHeaderTextureFactory.h"
+#include "engine/RecordingAudioPlayer.h"
 #include "format/SavedFiles.h"
+#include "support/FileFaults.h"
 #include "support/LogCapture.h"
 #include "support/TestEngine.h"
 
@@ -42,6 +47,11 @@ protected:
     TempDir m_dir;
     LogCapture m_log;
 };
+
+Bytes ReadBytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 StageClearFileDesc StagesOf(const Bytes& bytes) {
     ByteReader r(bytes, "stgClr.fss");
@@ -280,8 +290,6 @@ TEST_F(SavedProgressTest, AShortMapRecordFileLoadsWhatItHolds) {
     }
 }
 
-// The tests run as root, so permissions would not stop a write: a directory where the
-// temporary file goes does.
 TEST_F(SavedProgressTest, AFailedWriteKeepsThePreviousFile) {
     CXFileManager m = MakeManager();
     ASSERT_EQ(m.LoadStageClearInfo(), 1);
@@ -291,22 +299,23 @@ TEST_F(SavedProgressTest, AFailedWriteKeepsThePreviousFile) {
     ASSERT_EQ(m.SaveMapRecordInfo(), 1);
     const Bytes stagesBefore = ReadFile(kStageClearFileName);
     const Bytes recordsBefore = ReadFile(kMapRecordFileName);
-    fs::create_directory(PathOf(kStageClearFileName) + ".tmp");
-    fs::create_directory(PathOf(kMapRecordFileName) + ".tmp");
-
-    EXPECT_EQ(m.SaveStageClearInfo(2, 100), 0);
-    EXPECT_EQ(m.SaveAllStageClear(), 0);
-    m.SetMapRecordInfo(1, 4, 2000);
-    EXPECT_EQ(m.SaveMapRecordInfo(), 0);
+    {
+        // A full disk: not even the first byte fits.
+        const testing_support::FileSizeLimit full(0);
+        EXPECT_EQ(m.SaveStageClearInfo(2, 100), 0);
+        EXPECT_EQ(m.SaveAllStageClear(), 0);
+        m.SetMapRecordInfo(1, 4, 2000);
+        EXPECT_EQ(m.SaveMapRecordInfo(), 0);
+    }
     EXPECT_EQ(ReadFile(kStageClearFileName), stagesBefore);
     EXPECT_EQ(ReadFile(kMapRecordFileName), recordsBefore);
     EXPECT_EQ(LinesNaming(kStageClearFileName), 2u);
     EXPECT_EQ(LinesNaming(kMapRecordFileName), 1u);
-    EXPECT_TRUE(m_log.Contains("cannot be written"));
+    EXPECT_TRUE(m_log.Contains(PathOf(kMapRecordFileName) +
+                               " cannot be written (writing: " + std::strerror(EFBIG) + ")"));
     // Memory went on; the next good write catches the file up.
     EXPECT_EQ(m.GetStageClearInfo()[0], 2);
 
-    fs::remove(PathOf(kStageClearFileName) + ".tmp");
     ASSERT_EQ(m.SaveStageClearInfo(2, 100), 1);
     EXPECT_EQ(StagesOf(ReadFile(kStageClearFileName)).clearTimes, (std::vector<int32_t>{90, 100}));
 }
@@ -332,6 +341,43 @@ TEST_F(SavedProgressTest, AnUnreadableFileFailsTheLoadAndIsKept) {
         EXPECT_TRUE(m_log.Contains(PathOf(name) + " cannot be read"));
         fs::remove(PathOf(name));
     }
+}
+
+// A game that cannot save (a second game holds the folder, a read-only folder, a data path
+// that is a file) plays on with what it can read, says so once, and touches nothing.
+TEST(SavedProgressSavingOff, PlaysOnWithoutSavingAndSaysSoOnce) {
+    TempDir dir;
+    std::ofstream(dir.File("plain")) << "x";
+    LogCapture log;
+    {
+        engine::Engine game({1280, 720}, engine::FileUtils("", dir.File("plain")),
+                            std::make_unique<engine::PngHeaderTextureFactory>(),
+                            std::make_unique<engine::RecordingAudioPlayer>());
+        CXFileManager m;
+        EXPECT_FALSE(m.IsSavingOn());
+        EXPECT_EQ(m.LoadOption(), 1);
+        // Opening the stage or map select goes on (it used to fail every frame).
+        EXPECT_EQ(m.LoadStageClearInfo(), 1);
+        EXPECT_EQ(m.LoadMapRecordInfo(), 1);
+        EXPECT_EQ(m.SaveStageClearInfo(1, 50), 0);
+        EXPECT_EQ(m.GetStageClearInfo()[1], 50);
+        EXPECT_EQ(m.SaveMapRecordInfo(), 0);
+        EXPECT_EQ(m.SaveOption(), 0);
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "saving is off: " + dir.File("plain") +
+                                  " is not a folder; the game plays on without saving");
+    EXPECT_TRUE(fs::is_regular_file(dir.File("plain")));
+
+    // A folder that holds files but may not be written gives them to the game.
+    CXFileManager writer(SIZE_WH{1280, 720}, dir.Path());
+    ASSERT_EQ(writer.SaveStageClearInfo(2, 70), 1);
+    const Bytes before = ReadBytesOf(dir.File(kStageClearFileName));
+    CXFileManager reader(SIZE_WH{1280, 720}, dir.Path(), "another game holds the folder");
+    ASSERT_EQ(reader.LoadStageClearInfo(), 1);
+    EXPECT_EQ(reader.GetStageClearInfo()[0], 2);
+    EXPECT_EQ(reader.SaveStageClearInfo(3, 10), 0);
+    EXPECT_EQ(ReadBytesOf(dir.File(kStageClearFileName)), before);
 }
 
 // The engine-built manager keeps its progress in the engine's writable directory.

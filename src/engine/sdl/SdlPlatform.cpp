@@ -116,9 +116,8 @@ int SdlPlatform::Run(const std::function<std::unique_ptr<Application>()>& makeAp
 
     std::string assetsDir = o.assetsDir.empty() ? GetExecutableDir() + "assets" : o.assetsDir;
     FileUtils files(assetsDir, o.dataDir);
-    if (!files.IsWritablePathReady()) {
-        Log::Write("cannot create the data directory %s", files.GetWritablePath().c_str());
-    }
+    // A second game on the same data folder plays without saving (the file manager says so).
+    files.LockWritableDir();
 
     InputScript script;
     if (!o.inputFile.empty()) {
