@@ -225,6 +225,7 @@ std::vector<T*> CXFileManager::Visible(Set set, ResourceArray<T> SetArrays::*kin
 
 int CXFileManager::LoadSetKinds(Set set) {
     SetArrays& arrays = Arrays(set);
+    if (!CheckSetFiles(arrays.frameNames, arrays.actionNames, arrays.patternNames)) return 0;
     if (!arrays.frames.IsComplete()) {
         if (!LoadFrame(&arrays.frames, arrays.frameNames)) return 0;
     }
@@ -239,6 +240,22 @@ int CXFileManager::LoadSetKinds(Set set) {
         }
     }
     return 1;
+}
+
+bool CXFileManager::CheckSetFiles(std::span<const char* const> sheets,
+                                  std::span<const char* const> actions,
+                                  std::span<const char* const> patternSets) {
+    const engine::FileUtils& files = engine::Engine::Get()->GetFileUtils();
+    m_contentCheck.Refresh(files);
+    // Every file is checked, so one run names all that are damaged.
+    bool ok = true;
+    for (const char* name : sheets)
+        ok = m_contentCheck.CheckSheet(files, name) && ok;
+    for (const char* name : actions)
+        ok = m_contentCheck.CheckFile(files, std::string(name) + ".act") && ok;
+    for (const char* name : patternSets)
+        ok = m_contentCheck.CheckFile(files, std::string(name) + ".pts") && ok;
+    return ok;
 }
 
 int CXFileManager::LoadObject() {
@@ -317,6 +334,22 @@ int CXFileManager::LoadMap(std::span<const char* const> names, int index, CXFram
                            count);
         return 0;
     }
+
+    // The maps this kind loads, and their object types, against the manifest.
+    const engine::FileUtils& files = engine::Engine::Get()->GetFileUtils();
+    m_contentCheck.Refresh(files);
+    bool filesOk = true;
+    if (kind == kMapKindGame) {
+        for (const int entry : {index + 1, 0, 1})
+            filesOk = m_contentCheck.CheckMap(files, names[static_cast<size_t>(entry)]) && filesOk;
+    } else {
+        filesOk = m_contentCheck.CheckMap(files, names[static_cast<size_t>(index)]);
+    }
+    if (kind != kMapKindPreview) {
+        const char* typeFile = kind == kMapKindMenu ? kMenuObjTypeFileName : kStageObjTypeFileName;
+        filesOk = m_contentCheck.CheckFile(files, typeFile) && filesOk;
+    }
+    if (!filesOk) return 0;
 
     // The preview has no placements, so it leaves the object types of the other maps alone.
     if (kind != kMapKindPreview) {

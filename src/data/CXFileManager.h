@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/SharedTypes.h"
+#include "data/ContentCheck.h"
 #include "data/ResourceArray.h"
 #include "data/S_MAP_RECORD_INFO.h"
 #include "data/S_OPTION_USED_FS.h"
@@ -49,7 +50,9 @@ public:
 
     // ---- Resource sets. Loads yield 1, or 0 at the first file that fails (logged); what was
     // built stays owned here until the matching release, and a part-loaded kind is loaded again
-    // from its start when next asked for.
+    // from its start when next asked for. Before a set loads, its packaged files are checked
+    // against the content manifest (ContentCheck): every file missing, short or changed is
+    // named and the load yields 0 without building anything.
 
     // The common set: sheets, actions, pattern sets. Does nothing when its pattern sets are
     // already loaded.
@@ -172,6 +175,9 @@ public:
     static constexpr int kMapIndexNext = 1000;
 
 private:
+    // The sheets (with their textures), actions and pattern sets of a set against the manifest.
+    bool CheckSetFiles(std::span<const char* const> sheets, std::span<const char* const> actions,
+                       std::span<const char* const> patternSets);
     std::string GetSavedFilePath(const char* name) const;
     // Replaces the file in one step; logs and yields 0 when that fails.
     int WriteSavedFile(const char* name, const std::vector<uint8_t>& bytes) const;
@@ -209,6 +215,7 @@ private:
     std::unique_ptr<CXMap> m_menuMap;
     std::unique_ptr<CXMap> m_previewMap;
     int m_previewIndex = -1;
+    ContentCheck m_contentCheck;
 
     S_OPTION_USED_FS m_option;
     std::array<int, 1 + kStageCount> m_stageClearInfo{};

@@ -104,7 +104,7 @@ bool ParseActionFile(ByteReader& r, ActionFileDesc* out) {
     for (MotionDesc& m : out->motions) {
         if (!ParseMotion(r, &m)) return false;
     }
-    return true;
+    return r.ExpectEnd("the last motion");
 }
 
 std::vector<uint8_t> WriteActionFile(const ActionFileDesc& desc) {

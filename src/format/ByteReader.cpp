@@ -109,6 +109,13 @@ bool ByteReader::Seek(size_t offset) {
     return true;
 }
 
+bool ByteReader::ExpectEnd(const std::string& what) {
+    if (!m_ok) return false;
+    if (AtEnd()) return true;
+    Fail(std::to_string(Remaining()) + " bytes after " + what);
+    return false;
+}
+
 bool ByteReader::CanHold(int64_t count, size_t recordSize) const {
     if (!m_ok || count < 0) return false;
     if (recordSize == 0) return true;

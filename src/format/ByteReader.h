@@ -34,6 +34,11 @@ public:
     // Moves to an absolute offset inside the buffer (the end included).
     bool Seek(size_t offset);
 
+    // A packaged file ends with its last record: bytes after it mean the file is not what the
+    // game thinks it is (a wrong version, a damaged copy), so they fail the reader with
+    // "N bytes after <what>". True at the end.
+    bool ExpectEnd(const std::string& what);
+
     // Whether count records of recordSize bytes each can still follow (count ≥ 0). Checked
     // before anything is allocated from a count read from the file.
     bool CanHold(int64_t count, size_t recordSize) const;

@@ -49,7 +49,7 @@ bool ParseFrameSheetFile(ByteReader& r, FrameSheetDesc* out) {
         const std::span<const uint8_t> rows = r.ReadSpan(static_cast<size_t>(rowCount));
         f.crashRows.assign(rows.begin(), rows.end());
     }
-    return r.Ok();
+    return r.ExpectEnd("the last frame");
 }
 
 std::vector<uint8_t> WriteFrameSheetFile(const FrameSheetDesc& desc) {

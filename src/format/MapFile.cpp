@@ -254,11 +254,7 @@ bool ParseMapFile(ByteReader& r, MapFileDesc* out) {
         if (!ParseObject(r, &o)) return false;
     }
     if (!ParseGroups(r, out) || !ParsePointLists(r, out)) return false;
-    if (!r.AtEnd()) {
-        r.Fail(std::to_string(r.Remaining()) + " bytes after the point lists");
-        return false;
-    }
-    return true;
+    return r.ExpectEnd("the point lists");
 }
 
 namespace {

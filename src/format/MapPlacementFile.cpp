@@ -25,9 +25,7 @@ bool ParseMapPlacementFile(ByteReader& r, MapPlacementFileDesc* out) {
         p.startPatternIndex = r.ReadI32();
     }
     if (!r.Ok()) return false;
-    if (!r.AtEnd()) {
-        return r.Fail(std::to_string(r.Remaining()) + " bytes after the last placement");
-    }
+    if (!r.ExpectEnd("the last placement")) return false;
     return true;
 }
 

@@ -33,7 +33,7 @@ bool ParseMapRouteFile(ByteReader& r, MapRouteFileDesc* out) {
         }
     }
     if (!r.Ok()) return false;
-    if (!r.AtEnd()) return r.Fail(std::to_string(r.Remaining()) + " bytes after the last route");
+    if (!r.ExpectEnd("the last route")) return false;
     return true;
 }
 

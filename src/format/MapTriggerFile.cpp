@@ -29,7 +29,7 @@ bool ParseMapTriggerFile(ByteReader& r, MapTriggerFileDesc* out) {
         t.objectTriggerIndex = r.ReadI32();
     }
     if (!r.Ok()) return false;
-    if (!r.AtEnd()) return r.Fail(std::to_string(r.Remaining()) + " bytes after the last trigger");
+    if (!r.ExpectEnd("the last trigger")) return false;
     for (size_t i = 0; i < out->triggers.size(); ++i) {
         const MapTriggerDesc& t = out->triggers[i];
         if (t.objectTriggerIndex >= count) {

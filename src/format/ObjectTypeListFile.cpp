@@ -24,9 +24,7 @@ bool ParseObjectTypeListFile(ByteReader& r, ObjectTypeListDesc* out) {
         t.npcImageIndex = r.ReadI32();
     }
     if (!r.Ok()) return false;
-    if (!r.AtEnd()) {
-        return r.Fail(std::to_string(r.Remaining()) + " bytes after the last object type");
-    }
+    if (!r.ExpectEnd("the last object type")) return false;
     return true;
 }
 

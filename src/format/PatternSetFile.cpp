@@ -538,7 +538,7 @@ bool ParsePatternSetFile(ByteReader& r, PatternSetDesc* out) {
         }
     }
     d.averageCrashWidth = r.ReadF32();
-    if (!r.Ok()) return false;
+    if (!r.ExpectEnd("the average crash width")) return false;
     if (!CheckRoutes(r, d)) return false;
     *out = std::move(d);
     return true;

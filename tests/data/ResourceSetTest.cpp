@@ -9,6 +9,7 @@
 #include "data/CXFileManager.h"
 #include "data/ResourceSetNames.h"
 #include "format/ActionFile.h"
+#include "format/ContentManifest.h"
 #include "format/FrameSheetFile.h"
 #include "format/MapFile.h"
 #include "format/ObjectTypeListFile.h"
@@ -83,20 +84,49 @@ public:
         }
         WriteObjTypes(kMenuObjTypeFileName, kMenuObjTypes);
         WriteObjTypes(kStageObjTypeFileName, kStageObjTypes);
+        WriteManifest();
     }
 
     float WidthOf(const std::string& map) const { return static_cast<float>(m_widths.at(map)); }
     uint32_t CodeOf(const std::string& set) const { return m_codes.at(set); }
-    void Corrupt(const std::string& file) { m_engine.WriteAsset(file, {0xFF}); }
-    // Puts back the file as WriteAll wrote it.
-    void Restore(const std::string& file) { m_engine.WriteAsset(file, m_files.at(file)); }
+    // A file packaged damaged, or not at all: the manifest agrees, so the loaders meet it.
+    void Corrupt(const std::string& file) {
+        Damage(file, {0xFF});
+        m_manifest[file] = MakeContentManifestEntry(std::vector<uint8_t>{0xFF});
+        WriteManifest();
+    }
     void Remove(const std::string& file) {
+        Delete(file);
+        m_manifest.erase(file);
+        WriteManifest();
+    }
+    // Puts back the file, and its manifest entry, as WriteAll wrote them.
+    void Restore(const std::string& file) {
+        m_engine.WriteAsset(file, m_files.at(file));
+        m_manifest[file] = MakeContentManifestEntry(m_files.at(file));
+        WriteManifest();
+    }
+    // Changes behind the manifest's back, as a damaged copy or disk would.
+    void Damage(const std::string& file, const std::vector<uint8_t>& bytes) {
+        m_engine.WriteAsset(file, bytes);
+    }
+    void Delete(const std::string& file) {
         std::filesystem::remove(m_engine.Get().GetFileUtils().GetAssetPath(file));
+    }
+    const std::vector<uint8_t>& Packaged(const std::string& file) const { return m_files.at(file); }
+    void WriteManifest() {
+        const std::string text = WriteContentManifest(m_manifest);
+        m_engine.WriteAsset(kContentManifestName, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    void ForgetInManifest(const std::string& file) {
+        m_manifest.erase(file);
+        WriteManifest();
     }
 
 private:
     void Write(const std::string& file, std::vector<uint8_t> bytes) {
         m_engine.WriteAsset(file, bytes);
+        m_manifest[file] = MakeContentManifestEntry(bytes);
         m_files[file] = std::move(bytes);
     }
     void WriteSheet(const std::string& name) {
@@ -158,6 +188,7 @@ private:
     std::map<std::string, int32_t> m_widths;
     std::map<std::string, uint32_t> m_codes;
     std::map<std::string, std::vector<uint8_t>> m_files;
+    ContentManifest m_manifest;
 };
 
 class ResourceSetTest : public ::testing::Test {
@@ -548,6 +579,70 @@ TEST_F(ResourceSetTest, APartLoadIsReleasedCleanly) {
         RunStep(fm, c.step);
         m_pack.Restore(c.file);
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> Flipped(std::vector<uint8_t> bytes, size_t at) {
+    bytes[at] ^= 0x01;
+    return bytes;
+}
+
+// Files damaged after packaging are checked before the set loads: every one is named with
+// what is wrong, and nothing of the set is built. A changed pattern code is the pattern set's
+// fault, not that of the map that refers to it.
+TEST_F(ResourceSetTest, DamagedFilesAreEachNamedBeforeTheSetLoads) {
+    CXFileManager fm = MakeManager();
+    const std::vector<uint8_t> sheet = m_pack.Packaged("X.anf");
+    m_pack.Damage("X.anf", std::vector<uint8_t>(sheet.begin(), sheet.begin() + 10));
+    m_pack.Damage("B_Move.act", Flipped(m_pack.Packaged("B_Move.act"), 20));
+    m_pack.Delete("Number00.png");
+    EXPECT_EQ(fm.LoadObject(), 0);
+    ASSERT_EQ(m_log.Lines().size(), 3u);
+    EXPECT_EQ(m_log.Lines()[0], "X.anf: short (10 of " + std::to_string(sheet.size()) + " bytes)");
+    EXPECT_EQ(m_log.Lines()[1], "Number00.png: missing (packaged: " +
+                                    std::to_string(m_pack.Packaged("Number00.png").size()) +
+                                    " bytes)");
+    EXPECT_EQ(m_log.Lines()[2].rfind("B_Move.act: changed (", 0), 0u) << m_log.Lines()[2];
+    EXPECT_EQ(fm.GetFrames(Set::Common).Count(), 0);
+
+    for (const char* file : {"X.anf", "B_Move.act", "Number00.png"})
+        m_pack.Restore(file);
+    m_log.Clear();
+    ASSERT_EQ(fm.LoadObject(), 1);
+    m_pack.Damage("MI_Beam.pts", Flipped(m_pack.Packaged("MI_Beam.pts"), 0));
+    m_pack.Damage("MainMenu.xmm", Flipped(m_pack.Packaged("MainMenu.xmm"), 5));
+    fm.SetMapIndexToLoad(0);
+    EXPECT_EQ(fm.LoadObjOnlyMenu(), 0);
+    ASSERT_EQ(m_log.Lines().size(), 1u) << "the map is checked when the pattern sets have loaded";
+    EXPECT_EQ(m_log.Lines()[0].rfind("MI_Beam.pts: changed (", 0), 0u) << m_log.Lines()[0];
+}
+
+// An author may drop in a file by hand, or run without a manifest: one warning, and the set
+// loads unchecked (a damaged file is then the loaders' to find).
+TEST_F(ResourceSetTest, AFileOutsideTheManifestOrNoManifestIsAWarning) {
+    {
+        CXFileManager fm = MakeManager();
+        m_pack.ForgetInManifest("X.anf");
+        EXPECT_EQ(fm.LoadObject(), 1);
+        ASSERT_EQ(m_log.Lines().size(), 1u);
+        EXPECT_EQ(m_log.Lines()[0], "X.anf: not in the content manifest; loaded unchecked");
+    }
+    m_log.Clear();
+    m_pack.Delete(kContentManifestName);
+    CXFileManager fm = MakeManager();
+    EXPECT_EQ(fm.LoadObject(), 1);
+    fm.SetMapIndexToLoad(0);
+    EXPECT_EQ(fm.LoadObjOnlyMenu(), 1);
+    // Without a manifest nothing tells a lost side file of a map from one never built.
+    EXPECT_EQ(m_log.Lines(), (std::vector<std::string>{
+                                 m_engine.Get().GetFileUtils().GetAssetPath(kContentManifestName) +
+                                     ": missing; the packaged files are loaded unchecked",
+                                 "MainMenu.xor: not present; the map has no patrol routes",
+                                 "MainMenu.xom: not present; the map has no placed characters",
+                                 "MainMenu.xtg: not present; the map has no triggers"}));
 }
 
 }  // namespace

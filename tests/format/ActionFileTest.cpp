@@ -132,8 +132,10 @@ TEST(ActionFile, OptionPartsLayout) {
 
 TEST(ActionFile, AMotionCountBelowOneIsAnActionWithoutMotions) {
     for (const int32_t count : {0, -5}) {
+        ActionFileDesc sample = SampleAction();
+        sample.motions.clear();
         ByteWriter w;
-        w.WriteBytes(WriteActionFile(SampleAction()));
+        w.WriteBytes(WriteActionFile(sample));
         w.PatchI32(kMotionCountAt, count);
         LogCapture log;
         ActionFileDesc out;

@@ -243,8 +243,10 @@ TEST_F(CXActionTest, AnUnloadedSheetFailsBeforeTheActionName) {
 
 TEST_F(CXActionTest, AMotionCountBelowOneLoadsWithoutMotions) {
     for (const int32_t count : {0, -7}) {
+        ActionFileDesc sample = SampleAction();
+        sample.motions.clear();
         ByteWriter w;
-        w.WriteBytes(WriteActionFile(SampleAction()));
+        w.WriteBytes(WriteActionFile(sample));
         w.PatchI32(8, count);
         te.WriteAsset("Hero_Move.act", w.Bytes());
         CXAction action;

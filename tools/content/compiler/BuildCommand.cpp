@@ -3,18 +3,17 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "content/Diagnostics.h"
 #include "content/compiler/CompileContext.h"
 #include "content/compiler/CompileStage.h"
 #include "engine/FileUtils.h"
+#include "format/ContentManifest.h"
 
 namespace content {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kManifest = ".content-manifest";
 constexpr const char* kStamp = ".content-stamp";
 
 std::vector<uint8_t> ReadAll(const fs::path& path) {
@@ -31,14 +30,18 @@ bool WriteIfChanged(const fs::path& path, const std::vector<uint8_t>& bytes) {
     return engine::FileUtils::WriteFileAtomically(path.string(), bytes.data(), bytes.size());
 }
 
+// The files an earlier build wrote. A manifest that cannot be read names none, so nothing is
+// removed.
 std::set<std::string> ReadManifest(const fs::path& outDir) {
+    const std::vector<uint8_t> bytes = ReadAll(outDir / kContentManifestName);
+    ContentManifest manifest;
     std::set<std::string> names;
-    std::ifstream in(outDir / kManifest);
-    for (std::string line; std::getline(in, line);) {
+    if (!ParseContentManifest(std::string(bytes.begin(), bytes.end()), &manifest, nullptr)) {
+        return names;
+    }
+    for (const auto& [name, entry] : manifest) {
         // Only plain file names: a damaged manifest must never remove anything outside OUT.
-        if (!line.empty() && line.find('/') == std::string::npos && line != "." && line != "..") {
-            names.insert(line);
-        }
+        if (name.find('/') == std::string::npos && name != "." && name != "..") names.insert(name);
     }
     return names;
 }
@@ -79,13 +82,14 @@ int RunBuildCommand(const std::vector<std::string>& args, std::FILE* out, std::F
     for (const std::string& old : ReadManifest(outDir)) {
         if (!context.Outputs().contains(old)) fs::remove(outDir / old, ec);
     }
-    std::ostringstream manifest;
+    // Every packaged file with its size and checksum: the game checks each set against it.
+    ContentManifest manifest;
     for (const auto& [name, bytes] : context.Outputs())
-        manifest << name << '\n';
-    const std::string text = manifest.str();
+        manifest[name] = MakeContentManifestEntry(bytes);
+    const std::string text = WriteContentManifest(manifest);
     const std::vector<uint8_t> manifestBytes(text.begin(), text.end());
-    if (!WriteIfChanged(outDir / kManifest, manifestBytes)) {
-        std::fprintf(err, "%s: cannot write\n", (outDir / kManifest).string().c_str());
+    if (!WriteIfChanged(outDir / kContentManifestName, manifestBytes)) {
+        std::fprintf(err, "%s: cannot write\n", (outDir / kContentManifestName).string().c_str());
         return 1;
     }
     // Touched on every successful build so the build system sees the outputs as fresh.
