@@ -80,6 +80,14 @@ CMainMenuScene::~CMainMenuScene() {
     ReleaseCharacters();
 }
 
+namespace {
+int gFirstStep = 1;
+}
+
+void CMainMenuScene::SetFirstStep(int step) {
+    gFirstStep = step;
+}
+
 std::unique_ptr<engine::Scene> CMainMenuScene::CreateScene() {
     auto scene = std::make_unique<engine::Scene>();
     scene->SetName("CMainMenuScene");
@@ -158,7 +166,7 @@ bool CMainMenuScene::InitData() {
     gpUtilForHW->SetMapOriginInit(&centre, 1);
 
     // Start somewhere into the parade, not with the line at its starting places.
-    m_stepCounter = 1;
+    m_stepCounter = gFirstStep;
     const int warmUp = (GameRandom::Rand() % kWarmUpChoices) * kWarmUpStride + kWarmUpMin;
     for (int i = 0; i < warmUp; ++i) {
         m_world->SetObjectForMainMenu(m_stepCounter);

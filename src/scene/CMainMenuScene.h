@@ -34,6 +34,10 @@ public:
     ~CMainMenuScene() override;
 
     static std::unique_ptr<engine::Scene> CreateScene();
+    // The step the menu world counts from when a menu is built (1; the warm-up runs from
+    // there). Only soak runs change it, to start near the counter's wrap at
+    // CXWorld::kCycleWrap and cross it within minutes.
+    static void SetFirstStep(int step);
     bool Init() override;
     void OnEnter() override;
     void OnExit() override;
