@@ -9,10 +9,10 @@ namespace testing_support {
 
 BuiltInStage::BuiltInStage() : m_fm(SIZE_WH{1280, 720}, m_engine.DataDir()) {}
 
-bool BuiltInStage::Load(int mapIndex) {
+bool BuiltInStage::Load(int mapIndex, int mapMode) {
     if (m_fm.LoadObject() != 1) return false;
     m_fm.SetMapIndexToLoad(mapIndex);
-    if (m_fm.LoadObjOnlyGame(m_gameSetLoaded, 0) != 1) return false;
+    if (m_fm.LoadObjOnlyGame(m_gameSetLoaded, mapMode) != 1) return false;
     m_gameSetLoaded = true;
     return Map() != nullptr;
 }

@@ -24,9 +24,9 @@ public:
 
     BuiltInStage();
 
-    // Loads stage mapIndex of the stage list (keeping the game set once loaded); false when it
-    // does not load.
-    bool Load(int mapIndex);
+    // Loads entry mapIndex of the stage list, or of the score-map list when mapMode is 1 (keeping
+    // the game set once loaded); false when it does not load.
+    bool Load(int mapIndex, int mapMode = 0);
     CXMap* Map() const { return m_fm.GetCurMap(); }
     CXFileManager& Files() { return m_fm; }
 
