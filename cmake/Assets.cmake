@@ -45,19 +45,38 @@ add_custom_command(
     COMMENT "Compiling the content pack"
     VERBATIM)
 
-# Pictures for authors, next to the assets: the first stage's geometry and the fighters'
-# contact sheets, redrawn whenever the content changes.
+# Pictures for authors, next to the assets: a preview of every stage and score map, one overview
+# sheet of all of them, the fighters' contact sheets and what their attacks hit, redrawn whenever
+# the content changes.
 set(SIDESTRIKE_PREVIEW_DIR ${CMAKE_BINARY_DIR}/previews)
-set(SIDESTRIKE_PREVIEWS
-    ${SIDESTRIKE_PREVIEW_DIR}/Stage01.png ${SIDESTRIKE_PREVIEW_DIR}/X.png
-    ${SIDESTRIKE_PREVIEW_DIR}/B.png ${SIDESTRIKE_PREVIEW_DIR}/D.png
+set(SIDESTRIKE_PLAY_MAPS)
+foreach(n RANGE 1 18)
+    if(n LESS 10)
+        list(APPEND SIDESTRIKE_PLAY_MAPS Stage0${n})
+    else()
+        list(APPEND SIDESTRIKE_PLAY_MAPS Stage${n})
+    endif()
+endforeach()
+list(APPEND SIDESTRIKE_PLAY_MAPS SCP1 SCP2 SCP3 SCP4 SCP5)
+set(SIDESTRIKE_PREVIEWS)
+set(SIDESTRIKE_PREVIEW_COMMANDS)
+set(SIDESTRIKE_OVERVIEW_MAPS)
+foreach(map IN LISTS SIDESTRIKE_PLAY_MAPS)
+    list(APPEND SIDESTRIKE_PREVIEWS ${SIDESTRIKE_PREVIEW_DIR}/${map}.png)
+    list(APPEND SIDESTRIKE_PREVIEW_COMMANDS COMMAND sidestrike-content preview
+        ${SIDESTRIKE_ASSETS_DIR}/${map}.xmm -o ${SIDESTRIKE_PREVIEW_DIR}/${map}.png)
+    list(APPEND SIDESTRIKE_OVERVIEW_MAPS ${SIDESTRIKE_ASSETS_DIR}/${map}.xmm)
+endforeach()
+list(APPEND SIDESTRIKE_PREVIEWS ${SIDESTRIKE_PREVIEW_DIR}/Overview.png
+    ${SIDESTRIKE_PREVIEW_DIR}/X.png ${SIDESTRIKE_PREVIEW_DIR}/B.png ${SIDESTRIKE_PREVIEW_DIR}/D.png
     ${SIDESTRIKE_PREVIEW_DIR}/X_attacks.png ${SIDESTRIKE_PREVIEW_DIR}/B_attacks.png
     ${SIDESTRIKE_PREVIEW_DIR}/D_attacks.png)
 add_custom_command(
     OUTPUT ${SIDESTRIKE_PREVIEWS}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${SIDESTRIKE_PREVIEW_DIR}
-    COMMAND sidestrike-content preview ${SIDESTRIKE_ASSETS_DIR}/Stage01.xmm
-        -o ${SIDESTRIKE_PREVIEW_DIR}/Stage01.png
+    ${SIDESTRIKE_PREVIEW_COMMANDS}
+    COMMAND sidestrike-content overview ${SIDESTRIKE_OVERVIEW_MAPS}
+        -o ${SIDESTRIKE_PREVIEW_DIR}/Overview.png
     COMMAND sidestrike-content sheet ${SIDESTRIKE_ASSETS_DIR}/X.anf -o ${SIDESTRIKE_PREVIEW_DIR}/X.png
     COMMAND sidestrike-content sheet ${SIDESTRIKE_ASSETS_DIR}/B.anf -o ${SIDESTRIKE_PREVIEW_DIR}/B.png
     COMMAND sidestrike-content sheet ${SIDESTRIKE_ASSETS_DIR}/D.anf -o ${SIDESTRIKE_PREVIEW_DIR}/D.png
@@ -68,7 +87,7 @@ add_custom_command(
     COMMAND sidestrike-content attacks ${SIDESTRIKE_ASSETS_DIR}/D.pts
         --target ${SIDESTRIKE_ASSETS_DIR}/X.pts -o ${SIDESTRIKE_PREVIEW_DIR}/D_attacks.png
     DEPENDS sidestrike-content ${SIDESTRIKE_CONTENT_STAMP}
-    COMMENT "Drawing the Stage01 preview, the fighters' contact sheets and their attacks"
+    COMMENT "Drawing the previews of the stages and score maps, their overview, the fighters' contact sheets and their attacks"
     VERBATIM)
 
 add_custom_target(sidestrike_assets ALL DEPENDS

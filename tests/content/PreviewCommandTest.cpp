@@ -152,11 +152,14 @@ protected:
                   static_cast<std::streamsize>(bytes.size()));
     }
 
-    int Run(const std::vector<std::string>& args, std::string* errors = nullptr) {
+    using Command = int (*)(const std::vector<std::string>&, std::FILE*, std::FILE*);
+
+    int Run(const std::vector<std::string>& args, std::string* errors = nullptr,
+            Command command = content::RunPreviewCommand) {
         testing_support::LogCapture quiet;  // the parsers also log what they reject
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        const int rc = content::RunPreviewCommand(args, out, err);
+        const int rc = command(args, out, err);
         if (errors) {
             std::rewind(err);
             char buffer[4096] = {};
@@ -254,6 +257,70 @@ TEST_F(PreviewCommandTest, ADamagedCompanionFileStopsThePreview) {
     std::string errors;
     EXPECT_EQ(Run({Map(), "-o", (m_assets / "out.png").string()}, &errors), 1);
     EXPECT_EQ(errors.rfind("preview: Preview.xtg: offset 0: ", 0), 0u) << errors;
+}
+
+// Three maps in two columns: each cell holds the same picture of its map, in the order given, and
+// the cell left over stays empty.
+TEST_F(PreviewCommandTest, AnOverviewLaysTheMapsOutInRowsAndColumns) {
+    const std::string png = (m_assets / "overview.png").string();
+    std::string errors;
+    ASSERT_EQ(Run({Map(), Map(), Map(), "-o", png, "--width", "700", "--columns", "2"}, &errors,
+                  content::RunOverviewCommand),
+              0)
+        << errors;
+    const content::Canvas sheet = content::ReadPngFile(png);
+    constexpr int kGap = 8;
+    const int cellWidth = (sheet.Width() - 3 * kGap) / 2;
+    const int cellHeight = (sheet.Height() - 3 * kGap) / 2;
+    EXPECT_EQ(sheet.Width(), 2 * cellWidth + 3 * kGap);
+    EXPECT_EQ(sheet.Height(), 2 * cellHeight + 3 * kGap);
+    EXPECT_GE(cellWidth, 700);
+    const content::Canvas first = sheet.Crop(kGap, kGap, cellWidth, cellHeight);
+    const auto count = [](const content::Canvas& c, Rgba colour) {
+        int n = 0;
+        for (int y = 0; y < c.Height(); ++y) {
+            for (int x = 0; x < c.Width(); ++x)
+                n += c.At(x, y) == colour;
+        }
+        return n;
+    };
+    EXPECT_GT(count(first, content::kPreviewLand), 600);  // three pixels high along the floor
+    EXPECT_EQ(sheet.Crop(2 * kGap + cellWidth, kGap, cellWidth, cellHeight).Pixels(),
+              first.Pixels());
+    EXPECT_EQ(sheet.Crop(kGap, 2 * kGap + cellHeight, cellWidth, cellHeight).Pixels(),
+              first.Pixels());
+    const content::Canvas empty =
+        sheet.Crop(2 * kGap + cellWidth, 2 * kGap + cellHeight, cellWidth, cellHeight);
+    EXPECT_EQ(count(empty, content::kPreviewBackground), cellWidth * cellHeight);
+}
+
+TEST_F(PreviewCommandTest, AnOverviewNeedsMapsAnOutputAndSensibleSizes) {
+    const std::string png = (m_assets / "overview.png").string();
+    const std::string usage =
+        "usage: sidestrike-content overview MAP.xmm... -o FILE.png [--width W] [--columns N]\n";
+    const struct {
+        std::vector<std::string> args;
+        int rc;
+        std::string message;
+    } cases[] = {
+        {{"-o", png}, 2, usage},
+        {{Map()}, 2, usage},
+        {{Map(), "-o", png, "--columns", "0"},
+         2,
+         "overview: --columns needs a whole number from 1 to 8\n"},
+        {{Map(), "-o", png, "--width", "wide"},
+         2,
+         "overview: --width needs a whole number from 200 to 4000\n"},
+        {{Map(), (m_assets / "None.xmm").string(), "-o", png},
+         1,
+         "overview: " + (m_assets / "None.xmm").string() + ": cannot read\n"},
+    };
+    for (const auto& c : cases) {
+        std::string errors;
+        EXPECT_EQ(Run(c.args, &errors, content::RunOverviewCommand), c.rc);
+        EXPECT_EQ(errors, c.message);
+    }
+    EXPECT_FALSE(fs::exists(png));
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ void PrintUsage() {
         "  sound BANK -o OUT    synthesise a sound bank's WAV files into OUT\n"
         "  preview MAP.xmm -o FILE.png [--scale S]\n"
         "                       draw a compiled map's geometry, objects and placements\n"
+        "  overview MAP.xmm... -o FILE.png [--width W] [--columns N]\n"
+        "                       the previews of many maps on one sheet\n"
         "  sheet SHEET.anf -o FILE.png [--scale N]\n"
         "                       draw a contact sheet of a frame sheet with its geometry\n"
         "  attacks SET.pts --target TARGET.pts -o FILE.png [--scale N]\n"
@@ -42,10 +44,11 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "build") return content::RunBuildCommand(rest, stdout, stderr);
-    // These two print a failing file's reason themselves; the loaders' log line would repeat it.
-    if (args[0] == "preview" || args[0] == "sheet" || args[0] == "attacks")
+    // These print a failing file's reason themselves; the loaders' log line would repeat it.
+    if (args[0] == "preview" || args[0] == "overview" || args[0] == "sheet" || args[0] == "attacks")
         engine::Log::SetStderrEnabled(false);
     if (args[0] == "preview") return content::RunPreviewCommand(rest, stdout, stderr);
+    if (args[0] == "overview") return content::RunOverviewCommand(rest, stdout, stderr);
     if (args[0] == "sheet") return content::RunSheetCommand(rest);
     if (args[0] == "attacks") return content::RunAttackSheetCommand(rest);
     if (args[0] == "sound") return content::RunSoundCommand(rest);

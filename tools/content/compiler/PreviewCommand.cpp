@@ -33,6 +33,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: sidestrike-content preview MAP.xmm -o FILE.png [--scale S]\n";
+constexpr const char* kOverviewUsage =
+    "usage: sidestrike-content overview MAP.xmm... -o FILE.png [--width W] [--columns N]\n";
+// The overview's default width of one map's picture, and the gap between pictures.
+constexpr int kOverviewWidth = 1600;
+constexpr int kOverviewGap = 8;
 // The longer side of the drawn region when no scale is given, and the most any side may take.
 constexpr float kDefaultPixels = 2000;
 constexpr float kMaxPixels = 8192;
@@ -468,7 +473,85 @@ Canvas DrawPreview(const PreviewMap& m, std::optional<float> requestedScale) {
     return std::move(c.Image());
 }
 
+// A whole number from first to last, or nothing.
+std::optional<int> WholeNumber(const std::string& text, int first, int last) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < first || v > last) return std::nullopt;
+    return static_cast<int>(v);
+}
+
 }  // namespace
+
+int RunOverviewCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    std::vector<std::string> mapPaths;
+    std::string outPath;
+    int width = kOverviewWidth;
+    int columns = 2;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o" && i + 1 < args.size()) {
+            outPath = args[++i];
+        } else if ((a == "--width" || a == "--columns") && i + 1 < args.size()) {
+            const std::optional<int> v =
+                a == "--width" ? WholeNumber(args[++i], 200, 4000) : WholeNumber(args[++i], 1, 8);
+            if (!v) {
+                std::fprintf(err, "overview: %s needs a whole number from %s\n", a.c_str(),
+                             a == "--width" ? "200 to 4000" : "1 to 8");
+                return 2;
+            }
+            (a == "--width" ? width : columns) = *v;
+        } else if (!a.empty() && a[0] != '-') {
+            mapPaths.push_back(a);
+        } else {
+            std::fputs(kOverviewUsage, err);
+            return 2;
+        }
+    }
+    if (mapPaths.empty() || outPath.empty()) {
+        std::fputs(kOverviewUsage, err);
+        return 2;
+    }
+    try {
+        std::vector<Canvas> pictures;
+        for (const std::string& path : mapPaths) {
+            const PreviewMap map = LoadPreviewMap(path, err);
+            const PreviewCanvas::Region r = Bounds(map);
+            const float drawn = static_cast<float>(width - 2 * PreviewCanvas::kMargin);
+            pictures.push_back(DrawPreview(map, drawn / std::max(1.0f, r.x2 - r.x1)));
+        }
+        // Rows as high as their highest picture, columns as wide as the widest.
+        int cellWidth = 0;
+        for (const Canvas& p : pictures)
+            cellWidth = std::max(cellWidth, p.Width());
+        const size_t perRow = static_cast<size_t>(std::min<int>(columns, pictures.size()));
+        std::vector<int> rowHeights;
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            if (i % perRow == 0) rowHeights.push_back(0);
+            rowHeights.back() = std::max(rowHeights.back(), pictures[i].Height());
+        }
+        int height = kOverviewGap;
+        for (int h : rowHeights)
+            height += h + kOverviewGap;
+        const int sheetWidth = static_cast<int>(perRow) * (cellWidth + kOverviewGap) + kOverviewGap;
+        Canvas sheet(sheetWidth, height, kPreviewBackground);
+        int y = kOverviewGap;
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const size_t column = i % perRow;
+            sheet.Draw(pictures[i],
+                       kOverviewGap + static_cast<int>(column) * (cellWidth + kOverviewGap), y);
+            if (column + 1 == perRow || i + 1 == pictures.size())
+                y += rowHeights[i / perRow] + kOverviewGap;
+        }
+        WritePngFile(sheet, outPath);
+        std::fprintf(out, "overview: %s (%zu maps, %d x %d pixels)\n", outPath.c_str(),
+                     pictures.size(), sheet.Width(), sheet.Height());
+    } catch (const std::exception& e) {
+        std::fprintf(err, "overview: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
 
 int RunPreviewCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     std::string mapPath;

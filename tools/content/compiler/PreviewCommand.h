@@ -17,6 +17,11 @@ namespace content {
 // arguments.
 int RunPreviewCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
+// overview MAP.xmm... -o FILE.png [--width W] [--columns N]: one sheet of the previews of many
+// maps, each drawn W pixels wide (default 1600), in N columns (default 2) in the order given,
+// for looking over a whole set of maps at once. Exit codes as for preview.
+int RunOverviewCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
 // The colours of the preview's layers, for its legend and for tests that look at its pixels.
 inline constexpr Rgba kPreviewBackground{24, 26, 30, 255};
 inline constexpr Rgba kPreviewMapFill{44, 48, 56, 255};
