@@ -15,8 +15,17 @@
 #include "map/ObjInMapAttr.h"
 #include "map/ObjTypeAttr.h"
 #include "map/ObjTypeKind.h"
+#include "resource/AttackRouteAttr.h"
+#include "resource/CXAttackRoute.h"
 #include "resource/CXFrameInfo.h"
+#include "resource/CXMotion.h"
+#include "resource/CXMotionFrame.h"
+#include "resource/CXPattern.h"
+#include "resource/CXPatternLink.h"
 #include "resource/CXPatternMgr.h"
+#include "resource/MotionFrameAttr.h"
+#include "resource/PatternAttr.h"
+#include "resource/S_PATTERN_LINK_INFO.h"
 #include "support/LogCapture.h"
 #include "support/TestEngine.h"
 
@@ -534,6 +543,54 @@ TEST_F(MapPackTest, MainMenuFiguresStartInTheParade) {
     }
     EXPECT_GT(upper, 0);
     EXPECT_GT(lower, 0);
+}
+
+// The first stage has a grab bar the hero reaches from the field with his bar route: standing on
+// the land below it, the hand point of the frame at which the route's grab link switches (a
+// bar-grab frame, into a hanging pattern) falls inside the bar's grab window.
+TEST_F(MapPackTest, Stage01HasABarTheHeroReachesWithHisBarRoute) {
+    CXMap* map = LoadGame(0, 0);
+    ASSERT_NE(map, nullptr);
+    ASSERT_GE(map->GetCountBar(), 1);
+    const CXPatternMgr* x = m_fm.GetPatternMgrWithCode(1);
+    ASSERT_NE(x, nullptr);
+    const CXPattern* stand = x->GetPattern(0);
+    const CXAttackRoute* bar = nullptr;
+    for (int r = 0; r < stand->GetCountAttackRoute(); ++r) {
+        if (stand->GetAttackRoute(r)->GetAttr(kAttackRouteAttrBar)) bar = stand->GetAttackRoute(r);
+    }
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->GetCountLinkInfo(), 2);
+    // Step 0 enters the leap; step 1's entry switches at the end of the reaching frame.
+    const CXPatternLink* leapLink = stand->GetLink(bar->GetRouteLinkInfo(0)->linkIndex);
+    const S_PATTERN_LINK_INFO* leapInfo = leapLink->GetPatternLinkInfo();
+    const CXPattern* leap = x->GetPattern(leapInfo->targetPatternIndex);
+    const auto& leapEntry =
+        leapInfo->entries[static_cast<size_t>(bar->GetRouteLinkInfo(0)->entryIndex)];
+    const S_PATTERN_LINK_INFO* grab =
+        leap->GetLink(bar->GetRouteLinkInfo(1)->linkIndex)->GetPatternLinkInfo();
+    const int grabFrame =
+        grab->entries[static_cast<size_t>(bar->GetRouteLinkInfo(1)->entryIndex)].switchFrame;
+    const CXMotion* m = leapInfo->motion;
+    ASSERT_LT(grabFrame, m->GetCountMotionFrame());
+    const CXMotionFrame* reach = m->GetMotionFrame(grabFrame);
+    EXPECT_NE(reach->GetAttr(kFrameAttrBarGrab), 0u);
+    EXPECT_NE(x->GetPattern(grab->targetPatternIndex)->GetAttr(kPatternAttrHangBar), 0u);
+    float dx = 0;
+    float dy = 0;
+    for (int f = leapEntry.targetFrame + 1; f <= grabFrame; ++f) {
+        dx += m->GetMotionFrame(f)->GetMoveX();
+        dy += m->GetMotionFrame(f)->GetMoveY();
+    }
+    const POS_RECT& hand = reach->GetFrameInfo()->GetFrameInfo()->attackRect;
+    int reached = 0;
+    for (float at = 820; at <= 1500; at += 1) {
+        if (map->GetLandAttr(POS_POINT{at, 800}) < 0) continue;
+        POS_POINT p{at + dx + hand.x2, 800 + dy + hand.y2};
+        if (map->IsGetHorizontalBarAtPos(&p, 1) != nullptr) ++reached;
+    }
+    EXPECT_GT(reached, 0);
+    EXPECT_LE(reached, 17);  // the grab window is 16 wide
 }
 
 }  // namespace
