@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A stage only this test binary has: each content/echo/NAME.json {"bytes": "..."} becomes an
+// A stage only this test builds with: each content/echo/NAME.json {"bytes": "..."} becomes an
 // output NAME.bin holding those bytes.
 void CompileEcho(content::CompileContext& context) {
     for (const fs::path& file : context.SourcesIn("echo")) {
@@ -23,7 +23,7 @@ void CompileEcho(content::CompileContext& context) {
                           std::vector<uint8_t>(text.begin(), text.end()), root);
     }
 }
-const content::StageRegistration kEcho(10000, "echo", CompileEcho);
+constexpr content::Stage kEchoOnly[] = {{"echo", CompileEcho}};
 
 class BuildCommandTest : public ::testing::Test {
 protected:
@@ -34,7 +34,8 @@ protected:
     int Build(std::string* errors = nullptr) {
         std::FILE* err = std::tmpfile();
         std::FILE* out = std::tmpfile();
-        const int rc = content::RunBuildCommand({src.string(), "-o", outDir.string()}, out, err);
+        const int rc =
+            content::RunBuildCommand({src.string(), "-o", outDir.string()}, kEchoOnly, out, err);
         if (errors) {
             std::rewind(err);
             char buffer[4096] = {};

@@ -14,7 +14,6 @@
 
 #include "content/Diagnostics.h"
 #include "content/compiler/CompileContext.h"
-#include "content/compiler/CompileStage.h"
 #include "format/ActionFile.h"
 #include "resource/MotionAttr.h"
 #include "resource/MotionDelay.h"
@@ -286,7 +285,5 @@ void CompileActions(CompileContext& context) {
     for (const fs::path& file : context.SourcesIn("actions"))
         CompileAction(context, file);
 }
-
-const StageRegistration kActions(200, "actions", CompileActions);
 
 }  // namespace content

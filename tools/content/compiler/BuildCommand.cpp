@@ -49,6 +49,11 @@ std::set<std::string> ReadManifest(const fs::path& outDir) {
 }  // namespace
 
 int RunBuildCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    return RunBuildCommand(args, BuildStages(), out, err);
+}
+
+int RunBuildCommand(const std::vector<std::string>& args, std::span<const Stage> stages,
+                    std::FILE* out, std::FILE* err) {
     if (args.size() != 3 || args[1] != "-o") {
         std::fprintf(err, "usage: sidestrike-content build SRC -o OUT\n");
         return 2;
@@ -63,7 +68,7 @@ int RunBuildCommand(const std::vector<std::string>& args, std::FILE* out, std::F
     Diagnostics diagnostics;
     CompileContext context(sourceDir, diagnostics);
     try {
-        for (const Stage& stage : RegisteredStages())
+        for (const Stage& stage : stages)
             stage.run(context);
     } catch (const ContentError& e) {
         diagnostics.Print(err);

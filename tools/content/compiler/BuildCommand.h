@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "content/compiler/CompileStage.h"
 
 namespace content {
 
@@ -13,5 +16,8 @@ namespace content {
 // last so a build system can depend on it. Returns the process exit code: 0, 1 for a
 // content error (printed as "file: path: reason"), 2 for bad arguments.
 int RunBuildCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+// The same with other stages in place of the build's own (a test's stage, say).
+int RunBuildCommand(const std::vector<std::string>& args, std::span<const Stage> stages,
+                    std::FILE* out, std::FILE* err);
 
 }  // namespace content

@@ -1,26 +1,30 @@
 #include "content/compiler/CompileStage.h"
 
-#include <algorithm>
+#include "content/compiler/ActionStage.h"
+#include "content/compiler/ImageStage.h"
+#include "content/compiler/MapStage.h"
+#include "content/compiler/ObjectTypeStage.h"
+#include "content/compiler/PatternStage.h"
+#include "content/compiler/SheetStage.h"
 
 namespace content {
 namespace {
 
-std::vector<Stage>& Registry() {
-    static std::vector<Stage> stages;
-    return stages;
-}
+// Build order: a stage resolves names only against what the rows above it registered (actions
+// name sheet frames, pattern sets name motions, object types name pattern sets, and so on).
+constexpr Stage kStages[] = {
+    {"sheets", CompileSheets},
+    {"actions", CompileActions},
+    {"pattern sets", CompilePatternSets},
+    {"object-type lists", CompileObjectTypeLists},
+    {"maps", CompileMaps},
+    {"images", CompileImages},
+};
 
 }  // namespace
 
-StageRegistration::StageRegistration(int order, const char* name, StageFunction run) {
-    Registry().push_back({order, name, run});
-}
-
-std::vector<Stage> RegisteredStages() {
-    std::vector<Stage> stages = Registry();
-    std::stable_sort(stages.begin(), stages.end(),
-                     [](const Stage& a, const Stage& b) { return a.order < b.order; });
-    return stages;
+std::span<const Stage> BuildStages() {
+    return kStages;
 }
 
 }  // namespace content

@@ -1,31 +1,22 @@
 #pragma once
 
-#include <vector>
+#include <span>
 
 namespace content {
 
 class CompileContext;
 
-// The compiler runs its stages in order; each reads its source folder, resolves names against
-// what earlier stages registered in the context's symbols, and adds its output files. A stage
-// registers itself from its own source file:
-//   const StageRegistration kActions(200, "actions", CompileActions);
-// Orders: 100 sheets, 200 actions, 300 pattern sets, 400 object-type lists, 500 maps,
-// 600 sounds and music, 700 images.
+// The compiler runs its stages in build order; each reads its source folder, resolves names
+// against what earlier stages registered in the context's symbols, and adds its output files.
 using StageFunction = void (*)(CompileContext& context);
 
 struct Stage {
-    int order;
     const char* name;
     StageFunction run;
 };
 
-class StageRegistration {
-public:
-    StageRegistration(int order, const char* name, StageFunction run);
-};
-
-// Every registered stage, in order.
-std::vector<Stage> RegisteredStages();
+// Every stage of a build, in the order it runs: sheets, actions, pattern sets, object-type
+// lists, maps, images. A stage may name only what the stages before it registered.
+std::span<const Stage> BuildStages();
 
 }  // namespace content

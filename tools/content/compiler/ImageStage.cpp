@@ -16,7 +16,6 @@
 #include "content/art/PngWriter.h"
 #include "content/art/Pose.h"
 #include "content/compiler/CompileContext.h"
-#include "content/compiler/CompileStage.h"
 #include "content/compiler/Drawing.h"
 #include "format/ByteReader.h"
 #include "format/FrameSheetFile.h"
@@ -248,7 +247,5 @@ void CompileImages(CompileContext& context) {
     for (const fs::path& file : context.SourcesIn("images"))
         CompileImage(context, file);
 }
-
-const StageRegistration kImages(700, "images", CompileImages);
 
 }  // namespace content

@@ -1,7 +1,6 @@
 #include "content/compiler/MapStage.h"
 
 #include "content/compiler/CompileContext.h"
-#include "content/compiler/CompileStage.h"
 #include "content/compiler/MapStageCompiler.h"
 
 namespace content {
@@ -10,9 +9,5 @@ void CompileMaps(CompileContext& context) {
     for (const std::filesystem::path& file : context.SourcesIn("maps"))
         MapStageCompiler(context, file).Compile();
 }
-
-namespace {
-const StageRegistration kMaps(500, "maps", CompileMaps);
-}  // namespace
 
 }  // namespace content

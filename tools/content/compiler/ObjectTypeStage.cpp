@@ -4,7 +4,6 @@
 #include <string>
 
 #include "content/compiler/CompileContext.h"
-#include "content/compiler/CompileStage.h"
 #include "content/compiler/MapStageReading.h"
 #include "content/compiler/MapStageResourceSets.h"
 #include "format/ObjectTypeListFile.h"
@@ -71,7 +70,5 @@ void CompileObjectTypeLists(CompileContext& context) {
     for (const std::filesystem::path& file : context.SourcesIn("objtypes"))
         CompileList(context, file);
 }
-
-const StageRegistration kObjectTypeLists(400, "object-type lists", CompileObjectTypeLists);
 
 }  // namespace content

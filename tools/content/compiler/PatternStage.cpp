@@ -14,7 +14,6 @@
 
 #include "content/Diagnostics.h"
 #include "content/compiler/CompileContext.h"
-#include "content/compiler/CompileStage.h"
 #include "content/compiler/PatternStageEvents.h"
 #include "content/compiler/RouteGeometry.h"
 #include "format/PatternSetFile.h"
@@ -1120,7 +1119,5 @@ void CompilePatternSets(CompileContext& context) {
         PatternSetCompiler(context, file).Run();
     }
 }
-
-const StageRegistration kPatternSets(300, "pattern sets", CompilePatternSets);
 
 }  // namespace content

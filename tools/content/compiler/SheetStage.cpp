@@ -20,7 +20,6 @@
 #include "content/art/PngWriter.h"
 #include "content/art/Pose.h"
 #include "content/compiler/CompileContext.h"
-#include "content/compiler/CompileStage.h"
 #include "content/compiler/Drawing.h"
 #include "format/FrameSheetFile.h"
 
@@ -378,7 +377,5 @@ void CompileSheets(CompileContext& context) {
     for (const fs::path& file : context.SourcesIn("sheets"))
         CompileSheet(context, file);
 }
-
-const StageRegistration kSheets(100, "sheets", CompileSheets);
 
 }  // namespace content
