@@ -1,8 +1,5 @@
 #include "GeneratedPack.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +8,12 @@
 #include <fstream>
 #include <numeric>
 #include <span>
+#include <stdexcept>
 
+#include "content/art/Canvas.h"
+#include "content/art/CoverageMask.h"
+#include "content/art/PngWriter.h"
+#include "content/art/Shape.h"
 #include "data/ResourceSetNames.h"
 #include "format/MapFile.h"
 #include "format/MapPlacementFile.h"
@@ -127,21 +129,38 @@ bool IsFighterSheet(const std::string& sheet) {
     return sheet == "X" || sheet == "B" || sheet == "D" || sheet == "A";
 }
 
-// ---- Drawing
+// ---- Drawing, on the content tool's canvas with its shapes
 
-struct Color {
-    float r, g, b;
-};
+using content::Box;
+using content::Canvas;
+using content::Rgba;
+using content::Shape;
+using content::Vec2;
 
-Color Scale(Color c, float k) {
-    return {c.r * k, c.g * k, c.b * k};
+float Width(const Box& b) {
+    return b.x2 - b.x1;
 }
 
-struct Box {
-    float x0, y0, x1, y1;
-    float Width() const { return x1 - x0; }
-    float Height() const { return y1 - y0; }
-};
+float Height(const Box& b) {
+    return b.y2 - b.y1;
+}
+
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
+
+Rgba Scale(Rgba c, float k) {
+    return {ToByte(c.r * k), ToByte(c.g * k), ToByte(c.b * k), c.a};
+}
+
+Rgba Opaque(int r, int g, int b) {
+    return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+}
+
+Rgba Faint(Rgba c, float opacity) {
+    c.a = ToByte(255 * opacity);
+    return c;
+}
 
 uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
     uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
@@ -150,133 +169,79 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
     return h ^ (h >> 15);
 }
 
-// A straight-alpha RGBA image in SDL's RGBA32 byte order, drawn with anti-aliased shapes.
-class Canvas {
-public:
-    explicit Canvas(int size) : m_size(size), m_pixels(static_cast<size_t>(size) * size * 4, 0) {}
-
-    int Size() const { return m_size; }
-    uint8_t* Data() { return m_pixels.data(); }
-
-    // Fills the shape (sdf < 0, in pixels) inside clip, lit from the top, with a fine painted
-    // grain of the given strength (0 for flat colour) and an opacity.
-    template <class Sdf>
-    void Fill(const Box& clip, Box bounds, const Sdf& sdf, Color base, float grain, float opacity,
-              uint32_t seed) {
-        const int x0 = std::max(0, static_cast<int>(std::floor(std::max(clip.x0, bounds.x0 - 2))));
-        const int y0 = std::max(0, static_cast<int>(std::floor(std::max(clip.y0, bounds.y0 - 2))));
-        const int x1 =
-            std::min(m_size, static_cast<int>(std::ceil(std::min(clip.x1, bounds.x1 + 2))));
-        const int y1 =
-            std::min(m_size, static_cast<int>(std::ceil(std::min(clip.y1, bounds.y1 + 2))));
-        const float height = std::max(1.0f, bounds.Height());
-        for (int y = y0; y < y1; ++y) {
-            const float py = static_cast<float>(y) + 0.5f;
-            const float light = 1.15f - 0.45f * std::clamp((py - bounds.y0) / height, 0.0f, 1.0f);
-            for (int x = x0; x < x1; ++x) {
-                const float px = static_cast<float>(x) + 0.5f;
-                const float coverage = std::clamp(0.5f - sdf(px, py), 0.0f, 1.0f);
-                if (coverage <= 0) continue;
-                const float noise =
-                    grain *
-                    (static_cast<float>(
-                         Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) & 7) -
-                     3.5f);
-                Color c = Scale(base, light);
-                c = {c.r + noise, c.g + noise, c.b + noise};
-                Over(x, y, c, coverage * opacity);
-            }
+// Fills the shape inside clip, lit from its top, with a fine painted grain of the given strength
+// (0 for flat colour): shading and grain are what make the textures compress as sprite art does.
+void Fill(Canvas& canvas, const Box& clip, const Shape& shape, Rgba base, float grain,
+          uint32_t seed) {
+    const Box bounds = shape.Bounds();
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::max(clip.x1, bounds.x1))));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::max(clip.y1, bounds.y1))));
+    const int x1 = static_cast<int>(std::ceil(std::min(clip.x2, bounds.x2)));
+    const int y1 = static_cast<int>(std::ceil(std::min(clip.y2, bounds.y2)));
+    const float height = std::max(1.0f, Height(bounds));
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        const float light = 1.15f - 0.45f * std::clamp((py - bounds.y1) / height, 0.0f, 1.0f);
+        for (int x = x0; x < x1; ++x) {
+            const float coverage =
+                content::CoverageFromDistance(shape.Distance({static_cast<float>(x) + 0.5f, py}));
+            if (coverage <= 0) continue;
+            const float noise =
+                grain * (static_cast<float>(
+                             Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) & 7) -
+                         3.5f);
+            const Rgba c = {ToByte(base.r * light + noise), ToByte(base.g * light + noise),
+                            ToByte(base.b * light + noise), base.a};
+            canvas.Blend(x, y, c, coverage);
         }
     }
-
-private:
-    void Over(int x, int y, Color c, float a) {
-        uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_size + x) * 4];
-        const float below = p[3] / 255.0f * (1 - a);
-        const float out = a + below;
-        if (out <= 0) return;
-        const float src[3] = {c.r, c.g, c.b};
-        for (int k = 0; k < 3; ++k) {
-            const float v = (std::clamp(src[k], 0.0f, 255.0f) * a + p[k] * below) / out;
-            p[k] = static_cast<uint8_t>(v + 0.5f);
-        }
-        p[3] = static_cast<uint8_t>(out * 255 + 0.5f);
-    }
-
-    int m_size;
-    std::vector<uint8_t> m_pixels;
-};
-
-float Length(float x, float y) {
-    return std::sqrt(x * x + y * y);
-}
-
-// Signed distances, in pixels.
-auto Capsule(float ax, float ay, float bx, float by, float r) {
-    return [=](float px, float py) {
-        const float dx = bx - ax;
-        const float dy = by - ay;
-        const float len2 = dx * dx + dy * dy;
-        const float t =
-            len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0f, 1.0f) : 0;
-        return Length(px - ax - t * dx, py - ay - t * dy) - r;
-    };
-}
-
-auto Ellipse(float cx, float cy, float rx, float ry) {
-    return [=](float px, float py) {
-        return (Length((px - cx) / rx, (py - cy) / ry) - 1) * std::min(rx, ry);
-    };
-}
-
-auto RoundRect(float cx, float cy, float hw, float hh, float radius) {
-    return [=](float px, float py) {
-        const float qx = std::abs(px - cx) - hw + radius;
-        const float qy = std::abs(py - cy) - hh + radius;
-        return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-               radius;
-    };
 }
 
 // A shape with a dark two-pixel outline, as sprite art is drawn.
-template <class Sdf>
-void Outlined(Canvas& canvas, const Box& clip, const Box& bounds, const Sdf& sdf, Color color,
-              float grain, uint32_t seed) {
-    const auto outline = [&sdf](float x, float y) { return sdf(x, y) - 2; };
-    canvas.Fill(clip, bounds, outline, Scale(color, 0.22f), 0, 1, seed);
-    canvas.Fill(clip, bounds, sdf, color, grain, 1, seed);
+void Outlined(Canvas& canvas, const Box& clip, const Shape& shape, Rgba color, float grain,
+              uint32_t seed) {
+    Fill(canvas, clip, shape.Grown(2), Scale(color, 0.22f), 0, seed);
+    Fill(canvas, clip, shape, color, grain, seed);
 }
 
-Box Around(float cx, float cy, float rx, float ry) {
-    return {cx - rx, cy - ry, cx + rx, cy + ry};
+Shape Capsule(float ax, float ay, float bx, float by, float r) {
+    return Shape::Capsule({ax, ay}, {bx, by}, r, r);
 }
 
-Box AroundSegment(float ax, float ay, float bx, float by, float r) {
-    return {std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r};
+Shape Ellipse(float cx, float cy, float rx, float ry) {
+    return Shape::Ellipse({cx, cy}, {rx, ry}, 0);
+}
+
+// A box of half sizes (hw, hh) about its centre with corners rounded by radius.
+Shape RoundRect(float cx, float cy, float hw, float hh, float radius) {
+    const float x = hw - radius;
+    const float y = hh - radius;
+    return Shape::Polygon({{cx - x, cy - y}, {cx + x, cy - y}, {cx + x, cy + y}, {cx - x, cy + y}})
+        .Grown(radius);
 }
 
 struct Palette {
-    Color main, second, skin, dark;
+    Rgba main, second, skin, dark;
 };
 
 Palette PaletteOf(uint32_t seed) {
     std::mt19937 random(seed);
     const auto color = [&random](int lo, int hi) {
-        return Color{static_cast<float>(Between(random, lo, hi)),
-                     static_cast<float>(Between(random, lo, hi)),
-                     static_cast<float>(Between(random, lo, hi))};
+        const int r = Between(random, lo, hi);
+        const int g = Between(random, lo, hi);
+        return Opaque(r, g, Between(random, lo, hi));
     };
-    return {color(60, 230), color(40, 200), {226, 180, 140}, color(30, 90)};
+    return {color(60, 230), color(40, 200), Opaque(226, 180, 140), color(30, 90)};
 }
 
 // A fighter in a walk, strike or fall pose that changes from frame to frame.
 void DrawFigure(Canvas& canvas, const Box& f, int frame, const Palette& p, uint32_t seed) {
-    const float w = f.Width();
-    const float h = f.Height();
+    const float w = Width(f);
+    const float h = Height(f);
     const float phase = static_cast<float>(frame) * 0.55f;
     const bool striking = frame % 5 == 0;
-    const float ground = f.y1 - 4;
-    const float cx = (f.x0 + f.x1) / 2 + std::sin(phase * 0.5f) * w * 0.05f;
+    const float ground = f.y2 - 4;
+    const float cx = (f.x1 + f.x2) / 2 + std::sin(phase * 0.5f) * w * 0.05f;
     const float hip = ground - h * 0.36f;
     const float limb = std::max(2.0f, w * 0.07f);
     const float stride = std::sin(phase) * w * 0.2f;
@@ -286,70 +251,55 @@ void DrawFigure(Canvas& canvas, const Box& f, int frame, const Palette& p, uint3
 
     // A soft ground shadow and a cape behind everything, then the far limbs, darker, so the
     // near ones overlap them.
-    canvas.Fill(f, Around(cx, ground - 2, w * 0.3f, h * 0.04f),
-                Ellipse(cx, ground - 2, w * 0.3f, h * 0.04f), {0, 0, 0}, 0, 0.35f, seed);
+    Fill(canvas, f, Ellipse(cx, ground - 2, w * 0.3f, h * 0.04f), Faint(Opaque(0, 0, 0), 0.35f), 0,
+         seed);
     const float capeSway = std::cos(phase) * w * 0.06f;
-    Outlined(canvas, f, Around(cx - w * 0.08f - capeSway, hip - h * 0.1f, w * 0.2f, h * 0.27f),
-             Ellipse(cx - w * 0.08f - capeSway, hip - h * 0.1f, w * 0.2f, h * 0.27f), p.dark, 1.2f,
-             seed);
-    const Color farCloth = Scale(p.second, 0.7f);
-    Outlined(canvas, f, AroundSegment(cx, hip, cx - stride, ground - lift, limb),
-             Capsule(cx, hip, cx - stride, ground - lift, limb), farCloth, 0.6f, seed);
+    Outlined(canvas, f, Ellipse(cx - w * 0.08f - capeSway, hip - h * 0.1f, w * 0.2f, h * 0.27f),
+             p.dark, 1.2f, seed);
+    Outlined(canvas, f, Capsule(cx, hip, cx - stride, ground - lift, limb), Scale(p.second, 0.7f),
+             0.6f, seed);
     const float farHandX = cx - std::cos(swing) * w * 0.2f;
     const float farHandY = shoulderY + h * 0.16f;
-    Outlined(canvas, f, AroundSegment(cx, shoulderY, farHandX, farHandY, limb * 0.8f),
-             Capsule(cx, shoulderY, farHandX, farHandY, limb * 0.8f), Scale(p.skin, 0.75f), 0.6f,
-             seed);
-    Outlined(canvas, f, Around(cx, hip - h * 0.16f, w * 0.18f, h * 0.2f),
-             Ellipse(cx, hip - h * 0.16f, w * 0.18f, h * 0.2f), p.main, 1.0f, seed);
-    Outlined(canvas, f, AroundSegment(cx - w * 0.15f, hip - h * 0.02f, cx + w * 0.15f, hip, limb),
-             Capsule(cx - w * 0.15f, hip - h * 0.02f, cx + w * 0.15f, hip, limb * 0.6f), p.dark,
-             0.4f, seed);
-    Outlined(canvas, f, AroundSegment(cx, hip, cx + stride, ground, limb),
-             Capsule(cx, hip, cx + stride, ground, limb), p.second, 0.6f, seed);
+    Outlined(canvas, f, Capsule(cx, shoulderY, farHandX, farHandY, limb * 0.8f),
+             Scale(p.skin, 0.75f), 0.6f, seed);
+    Outlined(canvas, f, Ellipse(cx, hip - h * 0.16f, w * 0.18f, h * 0.2f), p.main, 1.0f, seed);
+    Outlined(canvas, f, Capsule(cx - w * 0.15f, hip - h * 0.02f, cx + w * 0.15f, hip, limb * 0.6f),
+             p.dark, 0.4f, seed);
+    Outlined(canvas, f, Capsule(cx, hip, cx + stride, ground, limb), p.second, 0.6f, seed);
     const float headR = std::min(w, h) * 0.12f;
     const float headY = hip - h * 0.45f;
-    Outlined(canvas, f, Around(cx + w * 0.01f, headY, headR, headR),
-             Ellipse(cx + w * 0.01f, headY, headR, headR), p.skin, 0.5f, seed);
-    Outlined(canvas, f, Around(cx - w * 0.01f, headY - headR * 0.45f, headR * 1.05f, headR * 0.6f),
-             Ellipse(cx - w * 0.01f, headY - headR * 0.45f, headR * 1.05f, headR * 0.6f), p.dark,
-             0.8f, seed);
+    Outlined(canvas, f, Ellipse(cx + w * 0.01f, headY, headR, headR), p.skin, 0.5f, seed);
+    Outlined(canvas, f, Ellipse(cx - w * 0.01f, headY - headR * 0.45f, headR * 1.05f, headR * 0.6f),
+             p.dark, 0.8f, seed);
     const float handX = striking ? cx + w * 0.38f : cx + std::cos(swing) * w * 0.2f;
     const float handY = striking ? shoulderY : shoulderY + h * 0.16f;
-    Outlined(canvas, f, AroundSegment(cx, shoulderY, handX, handY, limb * 0.8f),
-             Capsule(cx, shoulderY, handX, handY, limb * 0.8f), p.skin, 0.6f, seed);
+    Outlined(canvas, f, Capsule(cx, shoulderY, handX, handY, limb * 0.8f), p.skin, 0.6f, seed);
     if (striking) {
         const float tipX = handX + w * 0.1f;
         const float tipY = handY - h * 0.22f;
-        Outlined(canvas, f, AroundSegment(handX, handY, tipX, tipY, limb * 0.4f),
-                 Capsule(handX, handY, tipX, tipY, limb * 0.4f), {200, 205, 215}, 0, seed);
+        Outlined(canvas, f, Capsule(handX, handY, tipX, tipY, limb * 0.4f), Opaque(200, 205, 215),
+                 0, seed);
     }
 }
 
 // A button or gauge: a bevelled panel with a highlight and an icon.
 void DrawPanel(Canvas& canvas, const Box& f, int frame, const Palette& p, uint32_t seed) {
-    const float cx = (f.x0 + f.x1) / 2;
-    const float cy = (f.y0 + f.y1) / 2;
-    const float hw = f.Width() * (0.3f + 0.08f * static_cast<float>(frame % 3));
-    const float hh = f.Height() * (0.22f + 0.2f * static_cast<float>(frame % 2));
+    const float cx = (f.x1 + f.x2) / 2;
+    const float cy = (f.y1 + f.y2) / 2;
+    const float hw = Width(f) * (0.3f + 0.08f * static_cast<float>(frame % 3));
+    const float hh = Height(f) * (0.22f + 0.2f * static_cast<float>(frame % 2));
     const float radius = std::min(hw, hh) * 0.4f;
-    const Box bounds = Around(cx, cy, hw, hh);
-    Outlined(canvas, f, bounds, RoundRect(cx, cy, hw, hh, radius), frame % 4 ? p.main : p.second,
-             0.3f, seed);
-    canvas.Fill(f, Around(cx, cy - hh * 0.45f, hw * 0.85f, hh * 0.35f),
-                RoundRect(cx, cy - hh * 0.45f, hw * 0.85f, hh * 0.35f, radius * 0.6f),
-                {255, 255, 255}, 0, 0.35f, seed);
+    Outlined(canvas, f, RoundRect(cx, cy, hw, hh, radius), frame % 4 ? p.main : p.second, 0.3f,
+             seed);
+    Fill(canvas, f, RoundRect(cx, cy - hh * 0.45f, hw * 0.85f, hh * 0.35f, radius * 0.6f),
+         Faint(Opaque(255, 255, 255), 0.35f), 0, seed);
     const float r = std::min(hw, hh) * 0.45f;
-    if (frame % 2) {
-        Outlined(canvas, f, Around(cx - hw * 0.5f, cy, r, r), Ellipse(cx - hw * 0.5f, cy, r, r),
-                 p.skin, 0.2f, seed);
-    }
+    if (frame % 2) Outlined(canvas, f, Ellipse(cx - hw * 0.5f, cy, r, r), p.skin, 0.2f, seed);
     for (int bar = 0; bar < 3; ++bar) {
         const float y = cy - hh * 0.3f + static_cast<float>(bar) * hh * 0.3f;
         const float x0 = cx - hw * 0.1f;
         const float x1 = cx + hw * (0.4f + 0.15f * static_cast<float>((frame + bar) % 3));
-        canvas.Fill(f, AroundSegment(x0, y, x1, y, 2), Capsule(x0, y, x1, y, 2), p.dark, 0, 1,
-                    seed);
+        Fill(canvas, f, Capsule(x0, y, x1, y, 2), p.dark, 0, seed);
     }
 }
 
@@ -358,56 +308,51 @@ void DrawGlyph(Canvas& canvas, const Box& f, int frame, const Palette& p, uint32
     constexpr uint8_t kSegments[] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07,
                                      0x7F, 0x6F, 0x77, 0x7C, 0x39, 0x5E, 0x79, 0x71};
     const uint8_t mask = kSegments[frame % 16];
-    const float l = f.x0 + f.Width() * 0.25f;
-    const float r = f.x1 - f.Width() * 0.25f;
-    const float t = f.y0 + f.Height() * 0.15f;
-    const float m = (f.y0 + f.y1) / 2;
-    const float b = f.y1 - f.Height() * 0.15f;
-    const float stroke = std::max(1.5f, f.Width() * 0.07f);
+    const float l = f.x1 + Width(f) * 0.25f;
+    const float r = f.x2 - Width(f) * 0.25f;
+    const float t = f.y1 + Height(f) * 0.15f;
+    const float m = (f.y1 + f.y2) / 2;
+    const float b = f.y2 - Height(f) * 0.15f;
+    const float stroke = std::max(1.5f, Width(f) * 0.07f);
     const float segments[7][4] = {{l, t, r, t}, {r, t, r, m}, {r, m, r, b}, {l, b, r, b},
                                   {l, m, l, b}, {l, t, l, m}, {l, m, r, m}};
-    const Color color = frame % 3 ? Color{250, 240, 200} : p.main;
+    const Rgba color = frame % 3 ? Opaque(250, 240, 200) : p.main;
     for (int s = 0; s < 7; ++s) {
         if (!(mask & (1 << s))) continue;
         const float* q = segments[s];
-        Outlined(canvas, f, AroundSegment(q[0], q[1], q[2], q[3], stroke),
-                 Capsule(q[0], q[1], q[2], q[3], stroke), color, 0.2f, seed);
+        Outlined(canvas, f, Capsule(q[0], q[1], q[2], q[3], stroke), color, 0.2f, seed);
     }
 }
 
 // A stone block with bricks and bushes on top: the map's props and platforms.
 void DrawScenery(Canvas& canvas, const Box& f, int frame, const Palette& p, uint32_t seed) {
     std::mt19937 random(seed + static_cast<uint32_t>(frame));
-    const float w = f.Width();
-    const float h = f.Height();
-    const float top = f.y0 + h * (0.35f + 0.1f * static_cast<float>(frame % 3));
-    const Box block = {f.x0 + w * 0.06f, top, f.x1 - w * 0.06f, f.y1 - 2};
-    const float cx = (block.x0 + block.x1) / 2;
-    const float cy = (block.y0 + block.y1) / 2;
-    Outlined(canvas, f, block,
-             RoundRect(cx, cy, block.Width() / 2, block.Height() / 2, std::min(w, h) * 0.04f),
+    const float w = Width(f);
+    const float h = Height(f);
+    const float top = f.y1 + h * (0.35f + 0.1f * static_cast<float>(frame % 3));
+    const Box block = {f.x1 + w * 0.06f, top, f.x2 - w * 0.06f, f.y2 - 2};
+    const float cx = (block.x1 + block.x2) / 2;
+    const float cy = (block.y1 + block.y2) / 2;
+    Outlined(canvas, f,
+             RoundRect(cx, cy, Width(block) / 2, Height(block) / 2, std::min(w, h) * 0.04f),
              p.second, 1.2f, seed);
     const float course = std::max(8.0f, h * 0.09f);
+    const Rgba mortar = Scale(p.second, 0.5f);
     int row = 0;
-    for (float y = block.y0 + course; y < block.y1 - 2; y += course, ++row) {
-        canvas.Fill(f, AroundSegment(block.x0, y, block.x1, y, 1),
-                    Capsule(block.x0, y, block.x1, y, 1), Scale(p.second, 0.5f), 0, 1, seed);
+    for (float y = block.y1 + course; y < block.y2 - 2; y += course, ++row) {
+        Fill(canvas, f, Capsule(block.x1, y, block.x2, y, 1), mortar, 0, seed);
         const float brick = course * 2.2f;
-        for (float x = block.x0 + (row % 2 ? brick / 2 : brick); x < block.x1; x += brick) {
-            canvas.Fill(f, AroundSegment(x, y - course, x, y, 1), Capsule(x, y - course, x, y, 1),
-                        Scale(p.second, 0.5f), 0, 1, seed);
-        }
+        for (float x = block.x1 + (row % 2 ? brick / 2 : brick); x < block.x2; x += brick)
+            Fill(canvas, f, Capsule(x, y - course, x, y, 1), mortar, 0, seed);
     }
     const int bushes = Between(random, 2, 5);
     for (int i = 0; i < bushes; ++i) {
-        const float bx =
-            block.x0 + block.Width() * static_cast<float>(Between(random, 5, 95)) / 100;
+        const float bx = block.x1 + Width(block) * static_cast<float>(Between(random, 5, 95)) / 100;
         const float r = std::min(w, h) * static_cast<float>(Between(random, 8, 18)) / 100;
-        const Color leaf = {static_cast<float>(Between(random, 40, 90)),
-                            static_cast<float>(Between(random, 120, 190)),
-                            static_cast<float>(Between(random, 40, 80))};
-        Outlined(canvas, f, Around(bx, top, r, r * 0.8f), Ellipse(bx, top, r, r * 0.8f), leaf, 1.5f,
-                 seed);
+        const int leafR = Between(random, 40, 90);
+        const int leafG = Between(random, 120, 190);
+        const Rgba leaf = Opaque(leafR, leafG, Between(random, 40, 80));
+        Outlined(canvas, f, Ellipse(bx, top, r, r * 0.8f), leaf, 1.5f, seed);
     }
 }
 
@@ -418,10 +363,10 @@ void DrawScenery(Canvas& canvas, const Box& f, int frame, const Palette& p, uint
 FrameSheetFrameDesc FrameRecord(int texture, const Box& f, int frame, SheetStyle style) {
     FrameSheetFrameDesc d;
     d.textureIndex = texture;
-    d.rectX = f.x0;
-    d.rectY = f.y0;
-    d.width = f.Width();
-    d.height = f.Height();
+    d.rectX = f.x1;
+    d.rectY = f.y1;
+    d.width = Width(f);
+    d.height = Height(f);
     const float w = d.width;
     const float h = d.height;
     d.frameInfo = {w / 2, h - 4,     0, 0,          0,          0,         -w * 0.15f,
@@ -535,7 +480,7 @@ bool GeneratedPack::WriteSheet(const std::string& name, int textureCount, int te
     const float cellH = static_cast<float>(textureSize / rows);
 
     for (int t = 0; t < textureCount; ++t) {
-        Canvas canvas(textureSize);
+        Canvas canvas(textureSize, textureSize);
         for (int i = 0; i < perTexture; ++i) {
             const int frame = t * perTexture + i;
             if (frame >= frameCount) break;
@@ -561,17 +506,14 @@ bool GeneratedPack::WriteSheet(const std::string& name, int textureCount, int te
         }
         char suffix[16];
         std::snprintf(suffix, sizeof(suffix), "%02d.png", t);
-        const std::string path = (fs::path(m_dir) / (name + suffix)).string();
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            canvas.Data(), textureSize, textureSize, 32, textureSize * 4, SDL_PIXELFORMAT_RGBA32);
-        const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-        if (surface) SDL_FreeSurface(surface);
-        if (!saved) {
-            *error = "cannot write " + path + ": " + IMG_GetError();
+        std::vector<uint8_t> png;
+        try {
+            png = content::EncodePng(canvas);
+        } catch (const std::exception& e) {
+            *error = name + suffix + ": " + e.what();
             return false;
         }
-        ++m_fileCount;
-        m_byteCount += fs::file_size(path);
+        if (!WriteFile(name + suffix, png, error)) return false;
     }
     const bool ok = WriteFile(name + ".anf", WriteFrameSheetFile(desc), error);
     m_sheets[name] = std::move(desc);

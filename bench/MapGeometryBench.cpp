@@ -23,10 +23,13 @@
 #include "resource/CXAction.h"
 #include "resource/CXFrame.h"
 #include "resource/MotionFrameAttr.h"
+#include "support/MapRecords.h"
 #include "support/PngBytes.h"
 #include "support/TestEngine.h"
 
 namespace {
+
+using testing_support::Attr;
 
 constexpr int kColumns = 50;  // areas per level
 constexpr int kColumnWidth = 200;
@@ -61,10 +64,6 @@ const char* const kQueryNames[kQueryCount] = {
 
 std::vector<uint8_t> PngHeader() {
     return testing_support::PngHeaderBytes(64, 64);
-}
-
-MapAttrDesc Attr(uint32_t id, int x1, int y1, int x2, int y2, int link0 = -1, int link1 = -1) {
-    return {static_cast<uint8_t>(id), x1, y1, x2, y2, link0, link1, 0};
 }
 
 // Two levels of areas: the ground level (y 600 … 1000) with a chain of land lines, sloped in

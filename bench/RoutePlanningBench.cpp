@@ -32,9 +32,12 @@
 #include "map/MapAreaAttr.h"
 #include "map/MapAttrId.h"
 #include "map/RouteStoreSlot.h"
+#include "support/MapRecords.h"
 #include "support/TestEngine.h"
 
 namespace {
+
+using testing_support::Attr;
 
 using Clock = std::chrono::steady_clock;
 
@@ -51,10 +54,6 @@ constexpr int kLinkLeft = 0;
 constexpr int kLinkRight = 1;
 constexpr int kLinkUp = 2;
 constexpr int kLinkDown = 3;
-
-MapAttrDesc Attr(uint32_t id, int x1, int y1, int x2, int y2, int link0 = -1, int link1 = -1) {
-    return {static_cast<uint8_t>(id), x1, y1, x2, y2, link0, link1, 0};
-}
 
 struct Floor {
     std::vector<int> areas;  // indices, left to right
