@@ -15,8 +15,8 @@
 namespace physics_test {
 namespace {
 
-using character_test::Entry;
-using character_test::Link;
+using testing_support::Entry;
+using testing_support::Link;
 
 constexpr float kLandY = 300;
 

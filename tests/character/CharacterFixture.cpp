@@ -10,13 +10,15 @@
 #include "format/ObjectTypeListFile.h"
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameAttr.h"
-#include "resource/PatternEventMask.h"
-#include "support/MotionFrameFixture.h"
+#include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 
 namespace character_test {
 
 namespace {
+
+using testing_support::FrameForSteps;
+using testing_support::MotionOf;
 
 FrameSheetFrameDesc SheetFrame(int32_t texture, float x) {
     FrameSheetFrameDesc f;
@@ -29,72 +31,14 @@ FrameSheetFrameDesc SheetFrame(int32_t texture, float x) {
     return f;
 }
 
-MotionFrameDesc Frame(int32_t index, int steps, int32_t moveX = 0, int32_t moveY = 0,
-                      uint32_t attr = 0) {
-    return testing_support::FrameForSteps(index, steps, moveX, moveY, attr);
-}
-
-MotionDesc MotionOf(uint32_t attr, std::vector<MotionFrameDesc> frames) {
-    MotionDesc m;
-    m.attr = attr;
-    m.frames = std::move(frames);
-    return m;
-}
-
 MotionDesc TwoFrames(uint32_t attr) {
-    return MotionOf(attr, {Frame(0, 2), Frame(2, 2)});
+    return MotionOf(attr, {FrameForSteps(0, 2), FrameForSteps(2, 2)});
 }
 
 }  // namespace
 
-std::vector<int32_t> EventNumbers(uint32_t mask) {
-    return PatternEventNumbers(mask);
-}
-
-PatternSetLinkEntryDesc Entry(int32_t last, int32_t sw, int32_t target, int32_t x, int32_t y) {
-    PatternSetLinkEntryDesc e;
-    e.lastSourceFrame = last;
-    e.switchFrame = sw;
-    e.targetFrame = target;
-    e.xOffset = x;
-    e.yOffset = y;
-    return e;
-}
-
-PatternSetLinkDesc Link(int32_t target, int32_t motion,
-                        std::vector<PatternSetLinkEntryDesc> entries, uint32_t trigger,
-                        uint8_t orTerms, uint8_t termsAttr, uint32_t addOption) {
-    PatternSetLinkDesc link;
-    link.actionIndex = 0;
-    link.motionIndex = motion;
-    link.targetPatternIndex = target;
-    link.entries = std::move(entries);
-    link.eventTriggerBits = trigger;
-    link.orEventTerms = orTerms;
-    link.eventTermsAttr = termsAttr;
-    link.addOption = addOption;
-    return link;
-}
-
-PatternSetPatternDesc Pattern(uint32_t attr, int32_t motion, uint32_t eventMask,
-                              std::vector<PatternSetLinkDesc> links) {
-    PatternSetPatternDesc p;
-    p.name = "P";
-    p.attr = attr;
-    p.actionIndex = 0;
-    p.motionIndex = motion;
-    p.eventNumbers = EventNumbers(eventMask);
-    p.links = std::move(links);
-    return p;
-}
-
 PatternSetDesc Set(std::vector<PatternSetPatternDesc> patterns) {
-    PatternSetDesc d;
-    d.patternCode = 77;
-    d.sheetName = "C";
-    d.actionNames = {"C_Act"};
-    d.patterns = std::move(patterns);
-    return d;
+    return testing_support::PatternSetOf(77, "C", {"C_Act"}, std::move(patterns));
 }
 
 CharacterFixture::CharacterFixture() : m_engine({1280, 720}, m_dir.Path()) {
@@ -110,17 +54,18 @@ CharacterFixture::CharacterFixture() : m_engine({1280, 720}, m_dir.Path()) {
     action.sheetName = "C";
     action.actionName = "C_Act";
     action.motions.resize(kMotionCount);
-    action.motions[kWalk] = MotionOf(0, {Frame(0, 2), Frame(1, 2, 4, 1), Frame(2, 2, 3, 0)});
-    action.motions[kHold] = MotionOf(0, {Frame(1, 1), Frame(1, 1)});
+    action.motions[kWalk] =
+        MotionOf(0, {FrameForSteps(0, 2), FrameForSteps(1, 2, 4, 1), FrameForSteps(2, 2, 3, 0)});
+    action.motions[kHold] = MotionOf(0, {FrameForSteps(1, 1), FrameForSteps(1, 1)});
     action.motions[kHitBehindMid] = TwoFrames(kMotionAttrHitBehind | kMotionAttrHitMiddle);
     action.motions[kHitFrontMid] = TwoFrames(kMotionAttrHitFront | kMotionAttrHitMiddle);
     action.motions[kHitBehindHigh] = TwoFrames(kMotionAttrHitBehind | kMotionAttrHitHigh);
     action.motions[kHitFrontLow] = TwoFrames(kMotionAttrHitFront | kMotionAttrHitLow);
-    action.motions[kFallFrames] = MotionOf(
-        0, {Frame(0, 2, 0, 0, kFrameAttrFallDirection), Frame(0, 2, 0, 0, kFrameAttrFallDirection),
-            Frame(0, 2, 0, 0, kFrameAttrFallDirection)});
-    action.motions[kBusyHigh] =
-        MotionOf(kMotionAttrHitHigh, {Frame(0, 2), Frame(2, 2), Frame(0, 2)});
+    action.motions[kFallFrames] = MotionOf(0, {FrameForSteps(0, 2, 0, 0, kFrameAttrFallDirection),
+                                               FrameForSteps(0, 2, 0, 0, kFrameAttrFallDirection),
+                                               FrameForSteps(0, 2, 0, 0, kFrameAttrFallDirection)});
+    action.motions[kBusyHigh] = MotionOf(
+        kMotionAttrHitHigh, {FrameForSteps(0, 2), FrameForSteps(2, 2), FrameForSteps(0, 2)});
     m_engine.WriteAsset("C_Act.act", WriteActionFile(action));
 
     MapFileDesc map;

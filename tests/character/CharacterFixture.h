@@ -12,6 +12,7 @@
 #include "resource/CXAction.h"
 #include "resource/CXFrame.h"
 #include "resource/CXPatternMgr.h"
+#include "support/PatternRecords.h"
 #include "support/TestEngine.h"
 
 namespace character_test {
@@ -40,17 +41,9 @@ constexpr float kFeetY1 = 0;
 constexpr float kFeetX2 = 6;
 constexpr float kFeetY2 = 2;
 
-// Event numbers of a pattern's event list for the bits of mask.
-std::vector<int32_t> EventNumbers(uint32_t mask);
-
-PatternSetLinkEntryDesc Entry(int32_t last, int32_t sw, int32_t target, int32_t x = 0,
-                              int32_t y = 0);
-// A link with its own info: its motion (of C_Act) and target pattern, trigger bits and terms.
-PatternSetLinkDesc Link(int32_t target, int32_t motion,
-                        std::vector<PatternSetLinkEntryDesc> entries, uint32_t trigger = 0,
-                        uint8_t orTerms = 1, uint8_t termsAttr = 0, uint32_t addOption = 0);
-PatternSetPatternDesc Pattern(uint32_t attr, int32_t motion, uint32_t eventMask,
-                              std::vector<PatternSetLinkDesc> links);
+using testing_support::Entry;
+using testing_support::Link;
+using testing_support::Pattern;
 // A set of the given patterns over C_Act.
 PatternSetDesc Set(std::vector<PatternSetPatternDesc> patterns);
 

@@ -10,16 +10,18 @@
 #include "format/PatternSetFile.h"
 #include "resource/MotionFrameAttr.h"
 #include "resource/PatternAttr.h"
-#include "support/MotionFrameFixture.h"
+#include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 
 namespace move_test {
 
 namespace {
 
-using character_test::Entry;
-using character_test::Link;
-using character_test::Pattern;
+using testing_support::Entry;
+using testing_support::FrameForSteps;
+using testing_support::Link;
+using testing_support::MotionOf;
+using testing_support::Pattern;
 
 // Motions of action "V_Act".
 enum MoveMotion : int32_t {
@@ -34,16 +36,6 @@ enum MoveMotion : int32_t {
 };
 
 constexpr uint32_t kGround = kFrameAttrGroundFollow | kFrameAttrFeetPoint1 | kFrameAttrFeetPoint2;
-
-MotionFrameDesc Frame(int steps, int32_t moveX = 0, uint32_t attr = kGround) {
-    return testing_support::FrameForSteps(0, steps, moveX, 0, attr);
-}
-
-MotionDesc MotionOf(std::vector<MotionFrameDesc> frames) {
-    MotionDesc m;
-    m.frames = std::move(frames);
-    return m;
-}
 
 // A link that is taken as soon as its event comes, whatever the frame.
 PatternSetLinkDesc OnEvent(int32_t target, int32_t motion, uint32_t event) {
@@ -109,13 +101,16 @@ MoveFixture::MoveFixture() : m_engine({1280, 720}, m_dir.Path()) {
     action.sheetName = "V";
     action.actionName = "V_Act";
     action.motions.resize(kMotionCount);
-    action.motions[kMotionStand] = MotionOf({Frame(1)});
-    action.motions[kMotionWalk] = MotionOf({Frame(1), Frame(1, 4)});
-    action.motions[kMotionRun] = MotionOf({Frame(1), Frame(1, 8)});
-    action.motions[kMotionShortStep] = MotionOf({Frame(1)});
-    action.motions[kMotionDecision] = MotionOf({Frame(1, 0, kGround | kFrameAttrJumpDecision)});
-    action.motions[kMotionPushUp] = MotionOf({Frame(1, 0, kGround | kFrameAttrPushUpOnly)});
-    action.motions[kMotionAir] = MotionOf({Frame(1, 0, 0)});
+    const MotionFrameDesc still = FrameForSteps(0, 1, 0, 0, kGround);
+    action.motions[kMotionStand] = MotionOf(0, {still});
+    action.motions[kMotionWalk] = MotionOf(0, {still, FrameForSteps(0, 1, 4, 0, kGround)});
+    action.motions[kMotionRun] = MotionOf(0, {still, FrameForSteps(0, 1, 8, 0, kGround)});
+    action.motions[kMotionShortStep] = MotionOf(0, {still});
+    action.motions[kMotionDecision] =
+        MotionOf(0, {FrameForSteps(0, 1, 0, 0, kGround | kFrameAttrJumpDecision)});
+    action.motions[kMotionPushUp] =
+        MotionOf(0, {FrameForSteps(0, 1, 0, 0, kGround | kFrameAttrPushUpOnly)});
+    action.motions[kMotionAir] = MotionOf(0, {FrameForSteps(0, 1)});
     m_engine.WriteAsset("V_Act.act", WriteActionFile(action));
 
     PatternSetDesc set;

@@ -9,7 +9,7 @@
 #include "map/MapAttrId.h"
 #include "resource/MotionFrameAttr.h"
 #include "resource/MotionFrameOption.h"
-#include "support/MotionFrameFixture.h"
+#include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 
 namespace physics_test {
@@ -35,16 +35,15 @@ FrameSheetFrameDesc ObjFrame(float w, float h) {
 }
 
 MotionDesc OneFrame(uint32_t attr, int32_t frame = kBody) {
-    MotionDesc m;
-    m.frames = {testing_support::FrameForSteps(frame, kLongSteps, 0, 0, attr)};
-    return m;
+    return testing_support::MotionOf(
+        0, {testing_support::FrameForSteps(frame, kLongSteps, 0, 0, attr)});
 }
 
 }  // namespace
 
 PatternSetPatternDesc PatternOf(uint32_t attr, int32_t motion,
                                 std::vector<PatternSetLinkDesc> links, uint32_t eventMask) {
-    return character_test::Pattern(attr, motion, eventMask, std::move(links));
+    return testing_support::Pattern(attr, motion, eventMask, std::move(links));
 }
 
 MapAttrDesc Cliff(int32_t x, int32_t y) {

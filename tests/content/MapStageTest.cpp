@@ -29,6 +29,7 @@
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameAttr.h"
 #include "support/LogCapture.h"
+#include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 #include "support/TestEngine.h"
 
@@ -36,6 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = content::Json;
+using testing_support::FrameForSteps;
 
 // A stage map using every kind of thing a map source holds. It compiles without warnings.
 const char* const kStage01 = R"({
@@ -93,19 +95,9 @@ std::vector<uint8_t> PngHeader() {
     return testing_support::PngHeaderBytes(256, 256);
 }
 
-MotionFrameDesc Frame(int32_t index, uint32_t attr = 0) {
-    MotionFrameDesc f;
-    f.frameIndex = index;
-    f.seconds = 0.04f;
-    f.attr = attr;
-    return f;
-}
-
 MotionDesc Motion(std::string name, uint32_t attr, std::vector<MotionFrameDesc> frames) {
-    MotionDesc m;
+    MotionDesc m = testing_support::MotionOf(attr, std::move(frames));
     m.name = std::move(name);
-    m.attr = attr;
-    m.frames = std::move(frames);
     return m;
 }
 
@@ -253,14 +245,16 @@ public:
         ActionFileDesc stay;
         stay.sheetName = "M1";
         stay.actionName = "M1_Stay";
-        stay.motions = {Motion("Stay", 0, {Frame(0), Frame(1)}),
-                        Motion("Bonus", kMotionAttrBonusLevelFrame, {Frame(1)}),
-                        Motion("Bar", 0, {Frame(2, kFrameAttrBarGrab), Frame(1)}),
-                        Motion("Small", 0, {Frame(3)})};
+        stay.motions = {
+            Motion("Stay", 0, {FrameForSteps(0, 1), FrameForSteps(1, 1)}),
+            Motion("Bonus", kMotionAttrBonusLevelFrame, {FrameForSteps(1, 1)}),
+            Motion("Bar", 0, {FrameForSteps(2, 1, 0, 0, kFrameAttrBarGrab), FrameForSteps(1, 1)}),
+            Motion("Small", 0, {FrameForSteps(3, 1)})};
         ActionFileDesc move2;
         move2.sheetName = "M1";
         move2.actionName = "M1_Move2";
-        move2.motions = {Motion("Slide", 0, {Frame(1), Frame(2), Frame(0)})};
+        move2.motions = {
+            Motion("Slide", 0, {FrameForSteps(1, 1), FrameForSteps(2, 1), FrameForSteps(0, 1)})};
         m_engine.WriteAsset("M1_Stay.act", WriteActionFile(stay));
         m_engine.WriteAsset("M1_Move2.act", WriteActionFile(move2));
         CXFrame* sheets[] = {&m_m1};

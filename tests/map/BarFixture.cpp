@@ -7,11 +7,20 @@
 #include "format/PatternSetFile.h"
 #include "resource/MotionFrameAttr.h"
 #include "resource/MotionFrameOption.h"
+#include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 
 namespace map_test {
 
 namespace {
+
+using testing_support::Entry;
+using testing_support::FrameForSteps;
+using testing_support::Link;
+using testing_support::MotionOf;
+using testing_support::Pattern;
+using testing_support::PatternSetOf;
+using testing_support::WithSecondary;
 
 constexpr uint32_t kSwingCode = 7001;
 
@@ -26,29 +35,6 @@ FrameSheetFrameDesc FrameWithHand(float x2, float y2) {
     f.frameInfo[4] = x2;  // origin x, origin y, then the attack rect x1, y1, x2, y2
     f.frameInfo[5] = y2;
     return f;
-}
-
-// One step long: 0.033 s plus a little, so the duration truncates to one step.
-MotionFrameDesc BarFrame(int32_t index, uint32_t attr) {
-    MotionFrameDesc f;
-    f.frameIndex = index;
-    f.seconds = 0.038f;
-    f.attr = attr;
-    return f;
-}
-
-MotionFrameDesc WithSecondary(MotionFrameDesc f, int32_t index2, int32_t dx, int32_t dy) {
-    f.optionFlags = kFrameOptionSecondary;
-    f.frameIndex2 = index2;
-    f.offsetX2 = dx;
-    f.offsetY2 = dy;
-    return f;
-}
-
-MotionDesc MotionOf(std::vector<MotionFrameDesc> frames) {
-    MotionDesc m;
-    m.frames = std::move(frames);
-    return m;
 }
 
 }  // namespace
@@ -68,34 +54,25 @@ BarFixture::BarFixture() {
     action.sheetName = "G1";
     action.actionName = "G1_Bar";
     action.motions = {
-        MotionOf({BarFrame(0, bar)}),
-        MotionOf({WithSecondary(BarFrame(1, bar | kFrameAttrBarOption), 2, 100, 20)}),
-        MotionOf({WithSecondary(BarFrame(1, bar), 2, 100, 20)}),
-        MotionOf({BarFrame(3, bar), BarFrame(1, bar)}),
-        MotionOf({BarFrame(0, 0)}),
-        MotionOf({BarFrame(4, bar)}),
-        MotionOf({WithSecondary(BarFrame(1, bar | kFrameAttrBarOption), 2, 0, 100)}),
+        MotionOf(0, {FrameForSteps(0, 1, 0, 0, bar)}),
+        MotionOf(0,
+                 {WithSecondary(FrameForSteps(1, 1, 0, 0, bar | kFrameAttrBarOption), 2, 100, 20)}),
+        MotionOf(0, {WithSecondary(FrameForSteps(1, 1, 0, 0, bar), 2, 100, 20)}),
+        MotionOf(0, {FrameForSteps(3, 1, 0, 0, bar), FrameForSteps(1, 1, 0, 0, bar)}),
+        MotionOf(0, {FrameForSteps(0, 1)}),
+        MotionOf(0, {FrameForSteps(4, 1, 0, 0, bar)}),
+        MotionOf(0,
+                 {WithSecondary(FrameForSteps(1, 1, 0, 0, bar | kFrameAttrBarOption), 2, 0, 100)}),
     };
     m_base.WriteAsset("G1_Bar.act", WriteActionFile(action));
     CXFrame* sheets[] = {&m_g1};
     EXPECT_EQ(m_bar.InitData("G1_Bar", sheets, 1), 1);
 
-    PatternSetDesc set;
-    set.patternCode = kSwingCode;
-    set.sheetName = "G1";
-    set.actionNames = {"G1_Bar"};
-    PatternSetPatternDesc swing;
+    // Swing loops on its one frame.
+    PatternSetPatternDesc swing = Pattern(0, kSwing, 0, {Link(0, kSwing, {Entry(1, 1, 0)}, 0, 0)});
     swing.name = "Swing";
-    swing.actionIndex = 0;
-    swing.motionIndex = kSwing;
-    PatternSetLinkDesc loop;
-    loop.actionIndex = 0;
-    loop.motionIndex = kSwing;
-    loop.targetPatternIndex = 0;
-    loop.entries = {{1, 1, 0, 0, 0, 0}};
-    swing.links = {loop};
-    set.patterns = {swing};
-    m_base.WriteAsset("P7001.pts", WritePatternSetFile(set));
+    m_base.WriteAsset("P7001.pts",
+                      WritePatternSetFile(PatternSetOf(kSwingCode, "G1", {"G1_Bar"}, {swing})));
     CXAction* actions[] = {&m_bar};
     EXPECT_EQ(m_swing.InitData("P7001", sheets, 1, actions, 1), 1);
 }

@@ -13,12 +13,15 @@
 #include "map/ObjTypeKind.h"
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameAttr.h"
-#include "support/MotionFrameFixture.h"
+#include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 
 namespace map_test {
 
 namespace {
+
+using testing_support::FrameForSteps;
+using testing_support::MotionOf;
 
 // A PNG signature and IHDR chunk: all the test engine's texture factory reads.
 std::vector<uint8_t> Png() {
@@ -36,17 +39,6 @@ FrameSheetDesc Sheet(const std::string& name, std::vector<std::pair<float, float
         d.frames.push_back(f);
     }
     return d;
-}
-
-MotionFrameDesc Frame(int32_t index, int steps, uint32_t attr = 0) {
-    return testing_support::FrameForSteps(index, steps, 0, 0, attr);
-}
-
-MotionDesc Motion(uint32_t attr, std::vector<MotionFrameDesc> frames) {
-    MotionDesc m;
-    m.attr = attr;
-    m.frames = std::move(frames);
-    return m;
 }
 
 ActionFileDesc ActionDesc(const std::string& sheet, const std::string& name,
@@ -93,15 +85,18 @@ MapFixture::MapFixture() : m_engine({1280, 720}, m_dir.Path()) {
         "M1_Stay.act",
         WriteActionFile(ActionDesc(
             "M1", "M1_Stay",
-            {Motion(0, {Frame(0, 2), Frame(1, 3)}),
-             Motion(kMotionAttrBonusLevelFrame, {Frame(1, 1)}),
-             Motion(0, {Frame(2, 1, kFrameAttrBarGrab), Frame(1, 1)}), Motion(0, {Frame(3, 1)})})));
-    m_engine.WriteAsset("DupA.act", WriteActionFile(ActionDesc(
-                                        "M3", "Dup", {Motion(0, {Frame(0, 5), Frame(0, 5)})})));
-    m_engine.WriteAsset("DupB.act", WriteActionFile(ActionDesc(
-                                        "M1", "Dup", {Motion(0, {Frame(1, 1), Frame(2, 4)})})));
-    m_engine.WriteAsset("M3_Stay.act",
-                        WriteActionFile(ActionDesc("M3", "M3_Stay", {Motion(0, {Frame(0, 1)})})));
+            {MotionOf(0, {FrameForSteps(0, 2), FrameForSteps(1, 3)}),
+             MotionOf(kMotionAttrBonusLevelFrame, {FrameForSteps(1, 1)}),
+             MotionOf(0, {FrameForSteps(2, 1, 0, 0, kFrameAttrBarGrab), FrameForSteps(1, 1)}),
+             MotionOf(0, {FrameForSteps(3, 1)})})));
+    m_engine.WriteAsset(
+        "DupA.act", WriteActionFile(ActionDesc(
+                        "M3", "Dup", {MotionOf(0, {FrameForSteps(0, 5), FrameForSteps(0, 5)})})));
+    m_engine.WriteAsset(
+        "DupB.act", WriteActionFile(ActionDesc(
+                        "M1", "Dup", {MotionOf(0, {FrameForSteps(1, 1), FrameForSteps(2, 4)})})));
+    m_engine.WriteAsset("M3_Stay.act", WriteActionFile(ActionDesc(
+                                           "M3", "M3_Stay", {MotionOf(0, {FrameForSteps(0, 1)})})));
     CXFrame* sheets[] = {&m_m1, &m_m3};
     EXPECT_EQ(m_m1Stay.InitData("M1_Stay", sheets, 2), 1);
     EXPECT_EQ(m_dupA.InitData("DupA", sheets, 2), 1);

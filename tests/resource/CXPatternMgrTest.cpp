@@ -20,14 +20,20 @@
 #include "resource/PatternAttr.h"
 #include "resource/PatternSetActionList.h"
 #include "support/LogCapture.h"
+#include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 #include "support/TestEngine.h"
 
 namespace {
 
+using testing_support::Entry;
+using testing_support::Link;
 using testing_support::LogCapture;
 using testing_support::TempDir;
 using testing_support::TestEngine;
+
+// The set's own links take all their trigger bits (and-terms).
+constexpr uint8_t kAnd = 0;
 
 std::vector<uint8_t> Png() {
     return testing_support::PngHeaderBytes(16, 16);
@@ -102,27 +108,6 @@ private:
     CXAction m_attack;
 };
 
-PatternSetLinkEntryDesc Entry(int32_t last, int32_t sw, int32_t target, int32_t x = 0,
-                              int32_t y = 0) {
-    PatternSetLinkEntryDesc e;
-    e.lastSourceFrame = last;
-    e.switchFrame = sw;
-    e.targetFrame = target;
-    e.xOffset = x;
-    e.yOffset = y;
-    return e;
-}
-
-PatternSetLinkDesc OwnLink(int32_t action, int32_t motion, int32_t target,
-                           std::vector<PatternSetLinkEntryDesc> entries) {
-    PatternSetLinkDesc link;
-    link.actionIndex = action;
-    link.motionIndex = motion;
-    link.targetPatternIndex = target;
-    link.entries = std::move(entries);
-    return link;
-}
-
 // Pattern 0 "Stand" has every kind of record; pattern 1 "Attack" plays the attack motion.
 PatternSetDesc GameSet() {
     PatternSetDesc d;
@@ -139,14 +124,11 @@ PatternSetDesc GameSet() {
     p0.actionIndex = 0;
     p0.motionIndex = 0;
     p0.eventNumbers = {0, 5, 31, 40};
-    p0.links.push_back(OwnLink(0, 1, 1, {Entry(1, 1, 0)}));
-    p0.links.back().eventTriggerBits = 0x100000;
-    p0.links.push_back(OwnLink(0, 1, 1, {Entry(5, 99, 1, 4, 0)}));
-    p0.links.back().eventTermsAttr = kLinkTermsDamage;
-    p0.links.back().eventTriggerBits = 0x1;
-    p0.links.push_back(
-        OwnLink(1, 0, 0, {Entry(3, 3, 0, 10, -2), Entry(7, 99, 1), Entry(12, 12, 3)}));
-    p0.links.back().eventTermsAttr = kLinkTermsAtOnceOnEvent2;
+    p0.links.push_back(Link(1, 1, {Entry(1, 1, 0)}, 0x100000, kAnd));
+    p0.links.push_back(Link(1, 1, {Entry(5, 99, 1, 4, 0)}, 0x1, kAnd, kLinkTermsDamage));
+    p0.links.push_back(Link(0, 0, {Entry(3, 3, 0, 10, -2), Entry(7, 99, 1), Entry(12, 12, 3)}, 0,
+                            kAnd, kLinkTermsAtOnceOnEvent2));
+    p0.links.back().actionIndex = 1;
     PatternSetLinkDesc shared;
     shared.sharedInfoIndex = 2;
     shared.orEventTerms = 1;
@@ -194,7 +176,7 @@ PatternSetDesc GameSet() {
     p1.pushValue = 66;
     p1.actionIndex = 1;
     p1.motionIndex = 0;
-    p1.links.push_back(OwnLink(0, 0, 0, {Entry(3, 3, 2)}));
+    p1.links.push_back(Link(0, 0, {Entry(3, 3, 2)}, 0, kAnd));
     d.patterns = {p0, p1};
 
     PatternSetMadeAttackRouteDesc m0;

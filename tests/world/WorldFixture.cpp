@@ -15,8 +15,7 @@
 #include "resource/MotionFrameAttr.h"
 #include "resource/MotionFrameOption.h"
 #include "resource/PatternAttr.h"
-#include "resource/PatternEventMask.h"
-#include "support/MotionFrameFixture.h"
+#include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 #include "world/MenuEvent.h"
 #include "world/WorldPatternCode.h"
@@ -24,6 +23,11 @@
 namespace world_test {
 
 namespace {
+
+using testing_support::Entry;
+using testing_support::FrameForSteps;
+using testing_support::Link;
+using testing_support::MotionOf;
 
 constexpr uint32_t kGround = kFrameAttrGroundFollow | kFrameAttrFeetPoint1 | kFrameAttrFeetPoint2;
 // An entry that switches as soon as the frame index is in its range.
@@ -38,70 +42,23 @@ FrameSheetFrameDesc SheetFrame(float x, float w, float h, std::array<float, 14> 
     return f;
 }
 
-MotionFrameDesc Frame(int32_t index, int32_t moveY = 0, uint32_t attr = 0) {
-    return testing_support::FrameForSteps(index, 1, 0, moveY, attr);
-}
-
 MotionFrameDesc SoundFrame(int32_t number, uint8_t extraFlags) {
-    MotionFrameDesc f = Frame(0);
+    MotionFrameDesc f = FrameForSteps(0, 1);
     f.optionFlags = static_cast<uint8_t>(kFrameOptionSound | extraFlags);
     f.soundNumber = number;
     return f;
-}
-
-MotionDesc MotionOf(uint32_t attr, std::vector<MotionFrameDesc> frames) {
-    MotionDesc m;
-    m.attr = attr;
-    m.frames = std::move(frames);
-    return m;
-}
-
-std::vector<int32_t> EventNumbers(uint32_t mask) {
-    return PatternEventNumbers(mask);
-}
-
-PatternSetLinkEntryDesc Entry(int32_t last, int32_t sw, int32_t target, int32_t y = 0) {
-    PatternSetLinkEntryDesc e;
-    e.lastSourceFrame = last;
-    e.switchFrame = sw;
-    e.targetFrame = target;
-    e.yOffset = y;
-    return e;
-}
-
-PatternSetLinkDesc Link(int32_t target, int32_t motion, PatternSetLinkEntryDesc entry,
-                        uint32_t trigger = 0) {
-    PatternSetLinkDesc link;
-    link.motionIndex = motion;
-    link.targetPatternIndex = target;
-    link.entries = {entry};
-    link.eventTriggerBits = trigger;
-    link.orEventTerms = 1;
-    return link;
 }
 
 // A pattern that plays its one-frame motion over and over, with further links.
 PatternSetPatternDesc Pattern(int32_t self, int32_t motion, uint32_t attr = 0,
                               uint32_t eventMask = 0, std::vector<PatternSetLinkDesc> more = {},
                               PatternSetLinkEntryDesc loop = Entry(0, 0, 0)) {
-    PatternSetPatternDesc p;
-    p.name = "P";
-    p.attr = attr;
-    p.motionIndex = motion;
-    p.eventNumbers = EventNumbers(eventMask);
-    p.links = {Link(self, motion, loop)};
-    for (PatternSetLinkDesc& link : more)
-        p.links.push_back(link);
-    return p;
+    more.insert(more.begin(), Link(self, motion, {loop}));
+    return testing_support::Pattern(attr, motion, eventMask, std::move(more));
 }
 
 PatternSetDesc Set(uint32_t code, std::vector<PatternSetPatternDesc> patterns) {
-    PatternSetDesc d;
-    d.patternCode = code;
-    d.sheetName = "W";
-    d.actionNames = {"W_Act"};
-    d.patterns = std::move(patterns);
-    return d;
+    return testing_support::PatternSetOf(code, "W", {"W_Act"}, std::move(patterns));
 }
 
 ObjectTypeDesc TypeOf(int32_t kind, uint32_t code, int32_t hitPoint = 100, uint32_t attr = 0) {
@@ -158,21 +115,23 @@ WorldFixture::WorldFixture() : m_engine({1280, 720}, m_dir.Path()) {
     action.sheetName = "W";
     action.actionName = "W_Act";
     action.motions.resize(kMotionCount);
-    action.motions[kMStand] = MotionOf(0, {Frame(0, 0, kGround)});
-    action.motions[kMFlat] = MotionOf(0, {Frame(0)});
+    action.motions[kMStand] = MotionOf(0, {FrameForSteps(0, 1, 0, 0, kGround)});
+    action.motions[kMFlat] = MotionOf(0, {FrameForSteps(0, 1)});
     action.motions[kMSound] = MotionOf(0, {SoundFrame(kSoundNumber, 0)});
     action.motions[kMSoundQuiet] =
         MotionOf(0, {SoundFrame(kQuietSoundNumber, kFrameOptionQuietInAir)});
-    action.motions[kMAttack] = MotionOf(0, {Frame(0, 0, kFrameAttrAttackActive)});
+    action.motions[kMAttack] = MotionOf(0, {FrameForSteps(0, 1, 0, 0, kFrameAttrAttackActive)});
     action.motions[kMAttackBack] =
-        MotionOf(0, {Frame(0, 0, kFrameAttrAttackActive | kFrameAttrBackward)});
-    action.motions[kMWallFront] = MotionOf(kMotionAttrWallSound | kMotionAttrWallFront, {Frame(0)});
+        MotionOf(0, {FrameForSteps(0, 1, 0, 0, kFrameAttrAttackActive | kFrameAttrBackward)});
+    action.motions[kMWallFront] =
+        MotionOf(kMotionAttrWallSound | kMotionAttrWallFront, {FrameForSteps(0, 1)});
     action.motions[kMWallBack] =
-        MotionOf(kMotionAttrWallSound | kMotionAttrAttackBackward, {Frame(0)});
-    action.motions[kMFade] = MotionOf(0, {Frame(0), Frame(0), Frame(0), Frame(0)});
-    action.motions[kMButton] = MotionOf(0, {Frame(1)});
-    action.motions[kMDown] = MotionOf(0, {Frame(0), Frame(0, 20)});
-    action.motions[kMUp] = MotionOf(0, {Frame(0), Frame(0, -20)});
+        MotionOf(kMotionAttrWallSound | kMotionAttrAttackBackward, {FrameForSteps(0, 1)});
+    action.motions[kMFade] = MotionOf(
+        0, {FrameForSteps(0, 1), FrameForSteps(0, 1), FrameForSteps(0, 1), FrameForSteps(0, 1)});
+    action.motions[kMButton] = MotionOf(0, {FrameForSteps(1, 1)});
+    action.motions[kMDown] = MotionOf(0, {FrameForSteps(0, 1), FrameForSteps(0, 1, 0, 20)});
+    action.motions[kMUp] = MotionOf(0, {FrameForSteps(0, 1), FrameForSteps(0, 1, 0, -20)});
     m_engine.WriteAsset("W_Act.act", WriteActionFile(action));
 
     EXPECT_EQ(m_sheet.InitData("W"), 1);
@@ -187,25 +146,25 @@ WorldFixture::WorldFixture() : m_engine({1280, 720}, m_dir.Path()) {
     const uint32_t landing = kCharEventSoftLanding | kCharEventHardLanding;
     const PatternSetDesc body = Set(
         kCodeBody, {Pattern(kPStand, kMStand, 0, kCharEventGuard,
-                            {Link(kPFall, kMStand, Entry(0, kAtOnce, 0), kCharEventGuard)}),
+                            {Link(kPFall, kMStand, {Entry(0, kAtOnce, 0)}, kCharEventGuard)}),
                     Pattern(kPSound, kMSound), Pattern(kPSoundQuiet, kMSoundQuiet), attack,
                     attackBack, Pattern(kPWallFront, kMWallFront), Pattern(kPWallBack, kMWallBack),
                     Pattern(kPRebound, kMStand, kPatternAttrWallRebound),
                     Pattern(kPFade, kMFade, kPatternAttrNotInPlay, 0, {}, Entry(3, 3, 0)),
                     Pattern(kPFall, kMStand, kPatternAttrAirborneExempt, landing,
-                            {Link(kPStand, kMStand, Entry(0, kAtOnce, 0), landing)})});
+                            {Link(kPStand, kMStand, {Entry(0, kAtOnce, 0)}, landing)})});
     const uint32_t moves = kMenuObjEventMoveDown | kMenuObjEventMoveUp | kMenuObjEventStop;
     const PatternSetDesc bottom =
         Set(kPatternCodeBottomMenu,
             {Pattern(kPIdle, kMFlat, 0, moves,
-                     {Link(kPDown, kMDown, Entry(0, kAtOnce, 0), kMenuObjEventMoveDown),
-                      Link(kPUp, kMUp, Entry(0, kAtOnce, 0), kMenuObjEventMoveUp)}),
+                     {Link(kPDown, kMDown, {Entry(0, kAtOnce, 0)}, kMenuObjEventMoveDown),
+                      Link(kPUp, kMUp, {Entry(0, kAtOnce, 0)}, kMenuObjEventMoveUp)}),
              Pattern(kPDown, kMDown, kPatternAttrMenuMoveDown, kMenuObjEventStop,
-                     {Link(kPIdle, kMFlat, Entry(1, kAtOnce, 0), kMenuObjEventStop)},
-                     Entry(1, 1, 0, 20)),
+                     {Link(kPIdle, kMFlat, {Entry(1, kAtOnce, 0)}, kMenuObjEventStop)},
+                     Entry(1, 1, 0, 0, 20)),
              Pattern(kPUp, kMUp, kPatternAttrMenuMoveUp, kMenuObjEventStop,
-                     {Link(kPIdle, kMFlat, Entry(1, kAtOnce, 0), kMenuObjEventStop)},
-                     Entry(1, 1, 0, -20))});
+                     {Link(kPIdle, kMFlat, {Entry(1, kAtOnce, 0)}, kMenuObjEventStop)},
+                     Entry(1, 1, 0, 0, -20))});
     const uint32_t attackEvent = kCharEventAttack;
     struct Named {
         CXPatternMgr* set;
