@@ -7,6 +7,7 @@
 
 #include "format/ByteWriter.h"
 #include "support/LogCapture.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -182,16 +183,8 @@ TEST(ActionFile, RejectsValuesTheLayoutForbids) {
 }
 
 TEST(ActionFile, EveryTruncationFailsWithOneLine) {
-    const std::vector<uint8_t> good = WriteActionFile(SampleAction());
-    for (size_t size = 0; size < good.size(); ++size) {
-        const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<ptrdiff_t>(size));
-        LogCapture log;
-        ActionFileDesc out;
-        ByteReader r(cut, "a.act");
-        EXPECT_FALSE(ParseActionFile(r, &out)) << size;
-        ASSERT_EQ(log.Lines().size(), 1u) << size;
-        EXPECT_EQ(log.Lines()[0].rfind("a.act: offset ", 0), 0u) << log.Lines()[0];
-    }
+    testing_support::ExpectEveryTruncationFails("a.act", WriteActionFile(SampleAction()),
+                                                ParseActionFile);
 }
 
 }  // namespace

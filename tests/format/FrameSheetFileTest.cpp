@@ -7,6 +7,7 @@
 
 #include "format/ByteWriter.h"
 #include "support/LogCapture.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -114,17 +115,8 @@ TEST(FrameSheetFile, RejectsValuesTheLayoutForbids) {
 }
 
 TEST(FrameSheetFile, EveryTruncationFailsWithOneLine) {
-    const std::vector<uint8_t> good = WriteFrameSheetFile(SampleSheet());
-    for (size_t size = 0; size < good.size(); ++size) {
-        // An exactly sized copy, so a read past the end is caught by the address sanitizer.
-        const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<ptrdiff_t>(size));
-        LogCapture log;
-        FrameSheetDesc out;
-        ByteReader r(cut, "Hero.anf");
-        EXPECT_FALSE(ParseFrameSheetFile(r, &out)) << size;
-        ASSERT_EQ(log.Lines().size(), 1u) << size;
-        EXPECT_EQ(log.Lines()[0].rfind("Hero.anf: offset ", 0), 0u) << log.Lines()[0];
-    }
+    testing_support::ExpectEveryTruncationFails("Hero.anf", WriteFrameSheetFile(SampleSheet()),
+                                                ParseFrameSheetFile);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "format/ByteReader.h"
 #include "map/MapAttrId.h"
 #include "support/LogCapture.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -227,15 +228,7 @@ TEST(MapFile, CountsThatCannotFitFailBeforeAllocating) {
 }
 
 TEST(MapFile, EveryTruncationFailsWithOneLine) {
-    const std::vector<uint8_t> bytes = WriteMapFile(FullMap());
-    for (size_t n = 0; n < bytes.size(); ++n) {
-        const std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<long>(n));
-        LogCapture log;
-        MapFileDesc p;
-        EXPECT_FALSE(Parse(prefix, &p)) << n;
-        ASSERT_EQ(log.Lines().size(), 1u) << n;
-        EXPECT_EQ(log.Lines()[0].rfind("M.xmm: offset ", 0), 0u) << log.Lines()[0];
-    }
+    testing_support::ExpectEveryTruncationFails("M.xmm", WriteMapFile(FullMap()), ParseMapFile);
 }
 
 TEST(MapFile, BytesAfterThePointListsFail) {

@@ -7,6 +7,7 @@
 
 #include "format/ByteReader.h"
 #include "support/LogCapture.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -60,14 +61,8 @@ TEST(MapPlacementFile, CorruptFilesFailOnceAtTheirOffset) {
 }
 
 TEST(MapPlacementFile, EveryTruncationFailsWithOneLine) {
-    const std::vector<uint8_t> bytes = WriteMapPlacementFile(TwoPlacements());
-    for (size_t n = 0; n < bytes.size(); ++n) {
-        LogCapture log;
-        MapPlacementFileDesc p;
-        EXPECT_FALSE(Parse({bytes.begin(), bytes.begin() + static_cast<long>(n)}, &p)) << n;
-        ASSERT_EQ(log.Lines().size(), 1u) << n;
-        EXPECT_EQ(log.Lines()[0].rfind("M.xom: offset ", 0), 0u);
-    }
+    testing_support::ExpectEveryTruncationFails("M.xom", WriteMapPlacementFile(TwoPlacements()),
+                                                ParseMapPlacementFile);
 }
 
 }  // namespace

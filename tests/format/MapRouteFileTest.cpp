@@ -8,6 +8,7 @@
 #include "format/ByteReader.h"
 #include "format/ByteWriter.h"
 #include "support/LogCapture.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -75,14 +76,8 @@ TEST(MapRouteFile, CorruptFilesFailOnceAtTheirOffset) {
 }
 
 TEST(MapRouteFile, EveryTruncationFailsWithOneLine) {
-    const std::vector<uint8_t> bytes = WriteMapRouteFile(TwoRoutes());
-    for (size_t n = 0; n < bytes.size(); ++n) {
-        LogCapture log;
-        MapRouteFileDesc p;
-        EXPECT_FALSE(Parse({bytes.begin(), bytes.begin() + static_cast<long>(n)}, &p)) << n;
-        ASSERT_EQ(log.Lines().size(), 1u) << n;
-        EXPECT_EQ(log.Lines()[0].rfind("M.xor: offset ", 0), 0u);
-    }
+    testing_support::ExpectEveryTruncationFails("M.xor", WriteMapRouteFile(TwoRoutes()),
+                                                ParseMapRouteFile);
 }
 
 }  // namespace

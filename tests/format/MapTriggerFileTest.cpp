@@ -7,6 +7,7 @@
 
 #include "format/ByteReader.h"
 #include "support/LogCapture.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -69,14 +70,8 @@ TEST(MapTriggerFile, HugeCountsAndTrailingBytesFail) {
 }
 
 TEST(MapTriggerFile, EveryTruncationFailsWithOneLine) {
-    const std::vector<uint8_t> bytes = WriteMapTriggerFile(TwoTriggers());
-    for (size_t n = 0; n < bytes.size(); ++n) {
-        LogCapture log;
-        MapTriggerFileDesc p;
-        EXPECT_FALSE(Parse({bytes.begin(), bytes.begin() + static_cast<long>(n)}, &p)) << n;
-        ASSERT_EQ(log.Lines().size(), 1u) << n;
-        EXPECT_EQ(log.Lines()[0].rfind("M.xtg: offset ", 0), 0u);
-    }
+    testing_support::ExpectEveryTruncationFails("M.xtg", WriteMapTriggerFile(TwoTriggers()),
+                                                ParseMapTriggerFile);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "format/ByteReader.h"
 #include "support/LogCapture.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -71,14 +72,8 @@ TEST(ObjectTypeListFile, CorruptFilesFailOnce) {
 }
 
 TEST(ObjectTypeListFile, EveryTruncationFailsWithOneLine) {
-    const std::vector<uint8_t> bytes = WriteObjectTypeListFile(TwoTypes());
-    for (size_t n = 0; n < bytes.size(); ++n) {
-        LogCapture log;
-        ObjectTypeListDesc p;
-        EXPECT_FALSE(Parse({bytes.begin(), bytes.begin() + static_cast<long>(n)}, &p)) << n;
-        ASSERT_EQ(log.Lines().size(), 1u) << n;
-        EXPECT_EQ(log.Lines()[0].rfind("Stage.xoi: offset ", 0), 0u);
-    }
+    testing_support::ExpectEveryTruncationFails("Stage.xoi", WriteObjectTypeListFile(TwoTypes()),
+                                                ParseObjectTypeListFile);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "format/ByteReader.h"
 #include "support/LogCapture.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -181,15 +182,8 @@ TEST(PatternSetFile, HeaderLayoutAndValuesOnlyWhenTheAttributeAsksForThem) {
 }
 
 TEST(PatternSetFile, EveryTruncationFailsWithOneLineNamingTheOffset) {
-    const std::vector<uint8_t> bytes = WritePatternSetFile(SmallSet());
-    for (size_t n = 0; n < bytes.size(); ++n) {
-        LogCapture log;
-        const std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<long>(n));
-        PatternSetDesc d;
-        EXPECT_FALSE(Parse(prefix, &d)) << n;
-        ASSERT_EQ(log.Lines().size(), 1u) << n;
-        EXPECT_EQ(log.Lines()[0].rfind("X.pts: offset ", 0), 0u) << log.Lines()[0];
-    }
+    testing_support::ExpectEveryTruncationFails("X.pts", WritePatternSetFile(SmallSet()),
+                                                ParsePatternSetFile);
 }
 
 void PatchI32(std::vector<uint8_t>& bytes, size_t at, int32_t v) {

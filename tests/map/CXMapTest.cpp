@@ -14,6 +14,7 @@
 #include "map/MapObjGroupFlag.h"
 #include "map/ObjTypeKind.h"
 #include "support/LogCapture.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -410,14 +411,12 @@ TEST_F(CXMapTest, EveryTruncationOfEachFileFailsWithOneLine) {
     };
     for (const auto& [name, bytes] : files) {
         fx.WriteMap(MapFixture::Xmm(), MapFixture::Xor(), MapFixture::Xom(), MapFixture::Xtg());
-        for (size_t n = 0; n < bytes.size(); ++n) {
-            fx.WriteAsset(name, {bytes.begin(), bytes.begin() + static_cast<long>(n)});
-            LogCapture log;
-            CXMap map;
-            EXPECT_EQ(fx.Load(map), 0) << name << " " << n;
-            ASSERT_EQ(log.Lines().size(), 1u) << name << " " << n;
-            EXPECT_EQ(log.Lines()[0].rfind(name + ": offset ", 0), 0u) << log.Lines()[0];
-        }
+        testing_support::ExpectEveryTruncationFails(name, bytes,
+                                                    [&](const std::vector<uint8_t>& cut) {
+                                                        fx.WriteAsset(name, cut);
+                                                        CXMap map;
+                                                        return fx.Load(map) != 0;
+                                                    });
     }
 }
 

@@ -17,6 +17,7 @@
 #include "support/LogCapture.h"
 #include "support/PngBytes.h"
 #include "support/TestEngine.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -300,15 +301,12 @@ TEST_F(CXActionTest, AMotionWithoutFramesFailsTheAction) {
 }
 
 TEST_F(CXActionTest, EveryTruncationFailsWithOneLine) {
-    const std::vector<uint8_t> good = WriteActionFile(SampleAction());
-    for (size_t size = 0; size < good.size(); ++size) {
-        te.WriteAsset("Hero_Move.act", {good.begin(), good.begin() + static_cast<ptrdiff_t>(size)});
-        LogCapture log;
-        CXAction action;
-        EXPECT_EQ(Load(&action), 0) << size;
-        ASSERT_EQ(log.Lines().size(), 1u) << size;
-        EXPECT_EQ(log.Lines()[0].rfind("Hero_Move.act: offset ", 0), 0u) << log.Lines()[0];
-    }
+    testing_support::ExpectEveryTruncationFails("Hero_Move.act", WriteActionFile(SampleAction()),
+                                                [&](const std::vector<uint8_t>& cut) {
+                                                    te.WriteAsset("Hero_Move.act", cut);
+                                                    CXAction action;
+                                                    return Load(&action) != 0;
+                                                });
 }
 
 TEST_F(CXActionTest, MissingFileAndRelease) {

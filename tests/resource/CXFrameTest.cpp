@@ -10,6 +10,7 @@
 #include "support/LogCapture.h"
 #include "support/PngBytes.h"
 #include "support/TestEngine.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -185,16 +186,13 @@ TEST_F(CXFrameTest, ATextureIndexOutsideTheSheetFailsAtItsEntry) {
 }
 
 TEST_F(CXFrameTest, EveryTruncationFailsWithOneLine) {
-    const std::vector<uint8_t> good = WriteFrameSheetFile(SampleSheet());
     WriteTextures();
-    for (size_t size = 0; size < good.size(); ++size) {
-        te.WriteAsset("Hero.anf", {good.begin(), good.begin() + static_cast<ptrdiff_t>(size)});
-        LogCapture log;
-        CXFrame sheet;
-        EXPECT_EQ(sheet.InitData("Hero"), 0) << size;
-        ASSERT_EQ(log.Lines().size(), 1u) << size;
-        EXPECT_EQ(log.Lines()[0].rfind("Hero.anf: offset ", 0), 0u) << log.Lines()[0];
-    }
+    testing_support::ExpectEveryTruncationFails("Hero.anf", WriteFrameSheetFile(SampleSheet()),
+                                                [&](const std::vector<uint8_t>& cut) {
+                                                    te.WriteAsset("Hero.anf", cut);
+                                                    CXFrame sheet;
+                                                    return sheet.InitData("Hero") != 0;
+                                                });
 }
 
 TEST_F(CXFrameTest, ReloadingReplacesTheOldSheet) {

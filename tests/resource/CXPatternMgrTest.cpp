@@ -23,6 +23,7 @@
 #include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 #include "support/TestEngine.h"
+#include "support/TruncationSweep.h"
 
 namespace {
 
@@ -423,15 +424,12 @@ TEST(CXPatternMgr, IndicesIntoTheLoadedDataAreChecked) {
 
 TEST(CXPatternMgr, EveryTruncationFailsTheLoadWithOneLine) {
     PatternSetFixture fx;
-    const std::vector<uint8_t> bytes = WritePatternSetFile(GameSet());
-    for (size_t n = 0; n < bytes.size(); ++n) {
-        fx.WriteBytes(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(n)));
-        LogCapture log;
-        CXPatternMgr mgr;
-        EXPECT_EQ(fx.Load(mgr), 0) << n;
-        ASSERT_EQ(log.Lines().size(), 1u) << n;
-        EXPECT_EQ(log.Lines()[0].rfind("X.pts: offset ", 0), 0u) << log.Lines()[0];
-    }
+    testing_support::ExpectEveryTruncationFails("X.pts", WritePatternSetFile(GameSet()),
+                                                [&](const std::vector<uint8_t>& cut) {
+                                                    fx.WriteBytes(cut);
+                                                    CXPatternMgr mgr;
+                                                    return fx.Load(mgr) != 0;
+                                                });
 }
 
 }  // namespace
