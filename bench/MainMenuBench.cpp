@@ -1,22 +1,19 @@
 // Frame cost of the main menu over the built-in pack: one menu-world step (the parade, the map
 // objects, the buttons) and the sprites it rebuilds, with and without drawing into a 1280×720
 // software renderer surface as the offscreen mode draws.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "OffscreenTarget.h"
 #include "app/CXUtilForHW.h"
 #include "app/Globals.h"
 #include "base/GameRandom.h"
 #include "data/CXFileManager.h"
 #include "engine/Engine.h"
-#include "engine/RecordingAudioPlayer.h"
 #include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlTextureFactory.h"
 #include "scene/CMainMenuScene.h"
 #include "sound/CSoundManager.h"
 
@@ -29,53 +26,32 @@ constexpr int kTargetHeight = 720;
 // singletons and the engine (with every texture) before the renderer.
 class MenuTarget {
 public:
-    MenuTarget() {
-        m_surface = SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 32,
-                                                   SDL_PIXELFORMAT_RGBA32);
-        if (m_surface) m_sdl = SDL_CreateSoftwareRenderer(m_surface);
-        if (!m_sdl) return;
-        const std::string writable =
-            (std::filesystem::temp_directory_path() / "sidestrike_bench_menu").string();
-        std::filesystem::create_directories(writable);
-        m_engine =
-            std::make_unique<engine::Engine>(engine::Size{kTargetWidth, kTargetHeight},
-                                             engine::FileUtils(SIDESTRIKE_ASSETS_DIR, writable),
-                                             std::make_unique<engine::SdlTextureFactory>(m_sdl),
-                                             std::make_unique<engine::RecordingAudioPlayer>());
-        m_renderer = std::make_unique<engine::SdlRenderer>(m_sdl, m_engine->GetView());
+    MenuTarget() : m_target(kTargetWidth, kTargetHeight, "sidestrike_bench_menu") {
+        if (!m_target.Ok()) return;
         const SIZE_WH win{kTargetWidth, kTargetHeight};
-        m_files = std::make_unique<CXFileManager>(win, writable);
-        m_sound = std::make_unique<CSoundManager>(m_engine->GetAudio());
+        m_files = std::make_unique<CXFileManager>(win, m_target.Writable());
+        m_sound = std::make_unique<CSoundManager>(m_target.Engine().GetAudio());
         m_util = std::make_unique<CXUtilForHW>(win);
         gpFileManager = m_files.get();
         gpSoundManager = m_sound.get();
         gpUtilForHW = m_util.get();
     }
     ~MenuTarget() {
-        if (m_engine) m_engine->GetDirector().Purge();
+        if (m_target.Ok()) m_target.Engine().GetDirector().Purge();
         gpFileManager = nullptr;
         gpSoundManager = nullptr;
         gpUtilForHW = nullptr;
-        m_util.reset();
-        m_sound.reset();
-        m_files.reset();
-        m_renderer.reset();
-        m_engine.reset();
-        if (m_sdl) SDL_DestroyRenderer(m_sdl);
-        if (m_surface) SDL_FreeSurface(m_surface);
     }
     MenuTarget(const MenuTarget&) = delete;
     MenuTarget& operator=(const MenuTarget&) = delete;
 
-    bool Ok() const { return m_renderer != nullptr; }
-    engine::Director& Director() { return m_engine->GetDirector(); }
-    engine::SdlRenderer& Renderer() { return *m_renderer; }
+    bool Ok() const { return m_target.Ok(); }
+    engine::Director& Director() { return m_target.Engine().GetDirector(); }
+    engine::SdlRenderer& Renderer() { return m_target.Renderer(); }
 
 private:
-    SDL_Surface* m_surface = nullptr;
-    SDL_Renderer* m_sdl = nullptr;
-    std::unique_ptr<engine::Engine> m_engine;
-    std::unique_ptr<engine::SdlRenderer> m_renderer;
+    OffscreenTarget m_target;
+    // Declared after the target, so they go before it.
     std::unique_ptr<CXFileManager> m_files;
     std::unique_ptr<CSoundManager> m_sound;
     std::unique_ptr<CXUtilForHW> m_util;

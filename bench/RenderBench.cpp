@@ -2,24 +2,23 @@
 // texture, unevenly scaled, some mirrored, tinted and faded (and, in the main case, rotated),
 // drawn through the director into a 1280×960 software renderer surface, as the offscreen mode
 // draws.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "OffscreenTarget.h"
+#include "content/art/Canvas.h"
+#include "content/art/PngWriter.h"
 #include "engine/Engine.h"
-#include "engine/RecordingAudioPlayer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlTextureFactory.h"
 
 namespace {
 
@@ -32,76 +31,32 @@ constexpr size_t kBatchCapacity = 29;
 // PNG bytes of an atlas of round, soft-edged frames in different colours, so blending sees
 // transparent, translucent and opaque texels as real sprites do.
 std::vector<uint8_t> MakeAtlasPng() {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, kAtlasSize, kAtlasSize, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return {};
+    content::Canvas atlas(kAtlasSize, kAtlasSize);
     for (int y = 0; y < kAtlasSize; ++y) {
-        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
         for (int x = 0; x < kAtlasSize; ++x) {
             const int fx = x % kFrameSize - kFrameSize / 2;
             const int fy = y % kFrameSize - kFrameSize / 2;
             const int frame = (y / kFrameSize) * 4 + x / kFrameSize;
             const int d2 = fx * fx + fy * fy;
             const int r2 = (kFrameSize / 2) * (kFrameSize / 2);
-            row[x * 4 + 0] = static_cast<uint8_t>(64 + frame * 12);
-            row[x * 4 + 1] = static_cast<uint8_t>(255 - frame * 10);
-            row[x * 4 + 2] = static_cast<uint8_t>((x * 7 + y * 3) & 0xff);
-            row[x * 4 + 3] = d2 >= r2 ? 0 : static_cast<uint8_t>(255 - 200 * d2 / r2);
+            atlas.Set(
+                x, y,
+                {static_cast<uint8_t>(64 + frame * 12), static_cast<uint8_t>(255 - frame * 10),
+                 static_cast<uint8_t>((x * 7 + y * 3) & 0xff),
+                 d2 >= r2 ? uint8_t{0} : static_cast<uint8_t>(255 - 200 * d2 / r2)});
         }
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(kAtlasSize) * kAtlasSize * 8 + 4096);
-    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-    const bool ok = rw && IMG_SavePNG_RW(surface, rw, 0) == 0;
-    const Sint64 size = rw ? SDL_RWtell(rw) : 0;
-    if (rw) SDL_RWclose(rw);
-    SDL_FreeSurface(surface);
-    if (!ok || size <= 0) return {};
-    bytes.resize(static_cast<size_t>(size));
-    return bytes;
+    try {
+        return content::EncodePng(atlas);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
-
-// The offscreen target and an engine drawing into it. Destroyed in reverse: the engine (and
-// every texture) before the renderer.
-class OffscreenTarget {
-public:
-    OffscreenTarget() {
-        m_surface = SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 32,
-                                                   SDL_PIXELFORMAT_RGBA32);
-        if (m_surface) m_sdl = SDL_CreateSoftwareRenderer(m_surface);
-        if (!m_sdl) return;
-        const std::string writable =
-            (std::filesystem::temp_directory_path() / "sidestrike_bench").string();
-        m_engine =
-            std::make_unique<engine::Engine>(engine::Size{kTargetWidth, kTargetHeight},
-                                             engine::FileUtils(SIDESTRIKE_ASSETS_DIR, writable),
-                                             std::make_unique<engine::SdlTextureFactory>(m_sdl),
-                                             std::make_unique<engine::RecordingAudioPlayer>());
-        m_renderer = std::make_unique<engine::SdlRenderer>(m_sdl, m_engine->GetView());
-    }
-    ~OffscreenTarget() {
-        m_renderer.reset();
-        m_engine.reset();
-        if (m_sdl) SDL_DestroyRenderer(m_sdl);
-        if (m_surface) SDL_FreeSurface(m_surface);
-    }
-    OffscreenTarget(const OffscreenTarget&) = delete;
-    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
-
-    bool Ok() const { return m_renderer != nullptr; }
-    engine::Engine& Engine() { return *m_engine; }
-    engine::SdlRenderer& Renderer() { return *m_renderer; }
-
-private:
-    SDL_Surface* m_surface = nullptr;
-    SDL_Renderer* m_sdl = nullptr;
-    std::unique_ptr<engine::Engine> m_engine;
-    std::unique_ptr<engine::SdlRenderer> m_renderer;
-};
 
 void BM_DrawSpriteFrame(benchmark::State& state) {
     const auto count = static_cast<size_t>(state.range(0));
     const bool rotated = state.range(1) != 0;
-    OffscreenTarget target;
+    OffscreenTarget target(kTargetWidth, kTargetHeight, "sidestrike_bench");
     if (!target.Ok()) {
         state.SkipWithError("cannot create the software renderer");
         return;
