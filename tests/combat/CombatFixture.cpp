@@ -9,14 +9,16 @@
 #include "format/ObjectTypeListFile.h"
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameAttr.h"
-#include "resource/PatternEventMask.h"
 #include "support/MapRecords.h"
-#include "support/MotionFrameFixture.h"
+#include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 
 namespace combat_test {
 
 namespace {
+
+using testing_support::FrameForSteps;
+using testing_support::MotionOf;
 
 FrameSheetFrameDesc SheetFrame(float x) {
     FrameSheetFrameDesc f;
@@ -28,55 +30,12 @@ FrameSheetFrameDesc SheetFrame(float x) {
     return f;
 }
 
-MotionFrameDesc Frame(int steps, int32_t moveX = 0, uint32_t attr = 0) {
-    return testing_support::FrameForSteps(0, steps, moveX, 0, attr);
-}
-
-MotionDesc MotionOf(uint32_t attr, std::vector<MotionFrameDesc> frames) {
-    MotionDesc m;
-    m.attr = attr;
-    m.frames = std::move(frames);
-    return m;
-}
-
 // Back to stand at the end of a motion of `frames` frames.
 PatternSetLinkDesc BackToStand(int32_t frames) {
     return Link(kPStand, kStand, {Entry(frames - 1, frames - 1, 0)});
 }
 
 }  // namespace
-
-PatternSetLinkEntryDesc Entry(int32_t last, int32_t sw, int32_t target, int32_t x, int32_t y) {
-    PatternSetLinkEntryDesc e;
-    e.lastSourceFrame = last;
-    e.switchFrame = sw;
-    e.targetFrame = target;
-    e.xOffset = x;
-    e.yOffset = y;
-    return e;
-}
-
-PatternSetLinkDesc Link(int32_t target, int32_t motion,
-                        std::vector<PatternSetLinkEntryDesc> entries, uint32_t trigger) {
-    PatternSetLinkDesc link;
-    link.motionIndex = motion;
-    link.targetPatternIndex = target;
-    link.entries = std::move(entries);
-    link.eventTriggerBits = trigger;
-    link.orEventTerms = 1;
-    return link;
-}
-
-PatternSetPatternDesc Pattern(uint32_t attr, int32_t motion, uint32_t eventMask,
-                              std::vector<PatternSetLinkDesc> links) {
-    PatternSetPatternDesc p;
-    p.name = "P";
-    p.attr = attr;
-    p.motionIndex = motion;
-    p.eventNumbers = PatternEventNumbers(eventMask);
-    p.links = std::move(links);
-    return p;
-}
 
 PatternSetAttackRouteDesc AttackRoute(std::vector<PatternSetRouteLinkDesc> steps) {
     PatternSetAttackRouteDesc r;
@@ -148,17 +107,19 @@ CombatFixture::CombatFixture() : m_engine({1280, 720}, m_dir.Path()) {
     action.sheetName = "F";
     action.actionName = "F_Act";
     action.motions.resize(kMotionCount);
-    action.motions[kStand] = MotionOf(0, {Frame(3), Frame(3)});
-    action.motions[kWindUp] = MotionOf(0, {Frame(2), Frame(2, 5)});
+    action.motions[kStand] = MotionOf(0, {FrameForSteps(0, 3), FrameForSteps(0, 3)});
+    action.motions[kWindUp] = MotionOf(0, {FrameForSteps(0, 2), FrameForSteps(0, 2, 5)});
     action.motions[kStrike] =
-        MotionOf(kMotionAttrAttackB, {Frame(2), Frame(2, 0, kFrameAttrAttackActive),
-                                      Frame(2, 0, kFrameAttrAttackActive), Frame(2)});
-    action.motions[kDodge] = MotionOf(kMotionAttrAvoidFront, {Frame(2), Frame(2)});
-    action.motions[kHit] =
-        MotionOf(kMotionAttrHitFront | kMotionAttrHitMiddle, {Frame(2), Frame(2)});
+        MotionOf(kMotionAttrAttackB,
+                 {FrameForSteps(0, 2), FrameForSteps(0, 2, 0, 0, kFrameAttrAttackActive),
+                  FrameForSteps(0, 2, 0, 0, kFrameAttrAttackActive), FrameForSteps(0, 2)});
+    action.motions[kDodge] =
+        MotionOf(kMotionAttrAvoidFront, {FrameForSteps(0, 2), FrameForSteps(0, 2)});
+    action.motions[kHit] = MotionOf(kMotionAttrHitFront | kMotionAttrHitMiddle,
+                                    {FrameForSteps(0, 2), FrameForSteps(0, 2)});
     std::vector<MotionFrameDesc> codes;
     for (uint32_t attr : kCodeFrames)
-        codes.push_back(Frame(1, 0, attr));
+        codes.push_back(FrameForSteps(0, 1, 0, 0, attr));
     action.motions[kCodes] = MotionOf(0, codes);
     m_engine.WriteAsset("F_Act.act", WriteActionFile(action));
 

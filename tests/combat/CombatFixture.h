@@ -12,6 +12,7 @@
 #include "resource/CXAction.h"
 #include "resource/CXFrame.h"
 #include "resource/CXPatternMgr.h"
+#include "support/PatternRecords.h"
 #include "support/TestEngine.h"
 
 namespace combat_test {
@@ -47,12 +48,9 @@ enum StandLink : int32_t {
 constexpr float kGroundY = 300;
 
 // Builders of pattern-set records over F_Act.
-PatternSetLinkEntryDesc Entry(int32_t last, int32_t sw, int32_t target, int32_t x = 0,
-                              int32_t y = 0);
-PatternSetLinkDesc Link(int32_t target, int32_t motion,
-                        std::vector<PatternSetLinkEntryDesc> entries, uint32_t trigger = 0);
-PatternSetPatternDesc Pattern(uint32_t attr, int32_t motion, uint32_t eventMask,
-                              std::vector<PatternSetLinkDesc> links);
+using testing_support::Entry;
+using testing_support::Link;
+using testing_support::Pattern;
 PatternSetAttackRouteDesc AttackRoute(std::vector<PatternSetRouteLinkDesc> steps);
 PatternSetAvoidRouteDesc AvoidRoute(std::vector<PatternSetRouteLinkDesc> steps);
 
