@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentErrorOf.h"
 #include "content/Diagnostics.h"
 #include "content/art/Canvas.h"
 #include "content/art/PngWriter.h"
@@ -47,12 +48,7 @@ protected:
         return *context;
     }
     std::string CompileError() {
-        try {
-            Compile();
-        } catch (const content::ContentError& e) {
-            return e.what();
-        }
-        return "(no error)";
+        return ContentErrorOf([&] { Compile(); });
     }
     // Loads an action with the game's loader, against a four-frame sheet named Hero.
     void Load(const std::string& action) {

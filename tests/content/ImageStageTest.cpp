@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentErrorOf.h"
 #include "content/Diagnostics.h"
 #include "content/art/Canvas.h"
 #include "content/art/PngReader.h"
@@ -37,13 +38,10 @@ protected:
     std::string Compile() {
         m_diagnostics = std::make_unique<content::Diagnostics>();
         m_context = std::make_unique<content::CompileContext>(m_src, *m_diagnostics);
-        try {
+        return ContentErrorOf([&] {
             content::CompileSheets(*m_context);
             content::CompileImages(*m_context);
-        } catch (const content::ContentError& e) {
-            return e.what();
-        }
-        return "";
+        });
     }
 
     Canvas Image(const std::string& name) const {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "ContentErrorOf.h"
 #include "content/Json.h"
 #include "content/compiler/CompileContext.h"
 #include "format/ActionFile.h"
@@ -207,12 +208,7 @@ protected:
 
     // The message a source fails with, or "" when it compiles.
     std::string Error(const json& source, const std::string& name = "Stage01") {
-        try {
-            Compile(source, name);
-        } catch (const content::ContentError& e) {
-            return e.what();
-        }
-        return "";
+        return ContentErrorOf([&] { Compile(source, name); });
     }
 
     const std::map<std::string, std::vector<uint8_t>>& Outputs() const {

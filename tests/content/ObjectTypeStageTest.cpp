@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "ContentErrorOf.h"
 #include "content/Json.h"
 #include "content/compiler/CompileContext.h"
 #include "map/CXObjTypeInMap.h"
@@ -50,12 +51,7 @@ protected:
     }
 
     std::string Error(const json& source, const std::string& name = "Stage") {
-        try {
-            Compile(source, name);
-        } catch (const content::ContentError& e) {
-            return e.what();
-        }
-        return "";
+        return ContentErrorOf([&] { Compile(source, name); });
     }
 
     testing_support::TempDir m_dir;

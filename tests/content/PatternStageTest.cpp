@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ContentErrorOf.h"
 #include "content/Diagnostics.h"
 #include "content/compiler/CompileContext.h"
 #include "format/ActionFile.h"
@@ -101,12 +102,7 @@ protected:
 
     // Compiles the sources; the message of the error, or "" when the build succeeds.
     std::string Compile() {
-        try {
-            content::CompilePatternSets(*context);
-        } catch (const content::ContentError& e) {
-            return e.what();
-        }
-        return "";
+        return ContentErrorOf([&] { content::CompilePatternSets(*context); });
     }
 
     PatternSetDesc Parsed(const std::string& name) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentErrorOf.h"
 #include "content/Diagnostics.h"
 #include "content/art/FigurePainter.h"
 #include "content/art/FigureStyle.h"
@@ -92,12 +93,7 @@ protected:
         return *context;
     }
     std::string CompileError() {
-        try {
-            Compile();
-        } catch (const content::ContentError& e) {
-            return e.what();
-        }
-        return "(no error)";
+        return ContentErrorOf([&] { Compile(); });
     }
     // Loads a compiled sheet with the game's loader.
     int Load(const std::string& sheet) {
