@@ -13,7 +13,8 @@
 #include "map/ObjTypeKind.h"
 #include "resource/MotionFrameAttr.h"
 #include "resource/PatternAttr.h"
-#include "support/MotionFrameFixture.h"
+#include "support/MapRecords.h"
+#include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 
 namespace hits_test {
@@ -23,22 +24,12 @@ namespace {
 constexpr float kAreaTops[] = {100, 400, 700};
 
 MapAreaDesc Area(int32_t level, int32_t y1, int32_t y2) {
-    MapAreaDesc area;
-    area.level = level;
-    area.x1 = 0;
-    area.y1 = y1;
-    area.x2 = 2000;
-    area.y2 = y2;
-    return area;
+    return testing_support::Area(0, y1, 2000, y2, level);
 }
 
 PatternSetPatternDesc PatternOf(uint32_t attr, int32_t attackValue = 0) {
-    PatternSetPatternDesc p;
-    p.name = "P";
-    p.attr = attr;
+    PatternSetPatternDesc p = testing_support::Pattern(attr, 0, 0, {});
     p.attackValue = attackValue;
-    p.actionIndex = 0;
-    p.motionIndex = 0;
     return p;
 }
 
