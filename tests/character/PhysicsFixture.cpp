@@ -46,10 +46,6 @@ PatternSetPatternDesc PatternOf(uint32_t attr, int32_t motion,
     return testing_support::Pattern(attr, motion, eventMask, std::move(links));
 }
 
-MapAttrDesc Cliff(int32_t x, int32_t y) {
-    return Attr(kMapAttrCliff, x, y, 0, 0);
-}
-
 PhysicsFixture::PhysicsFixture() : m_engine({1280, 720}, m_dir.Path()) {
     FrameSheetDesc sheet;
     sheet.name = "Ph";

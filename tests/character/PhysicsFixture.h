@@ -96,8 +96,7 @@ private:
 };
 
 using testing_support::Attr;
-// A cliff point (ledge).
-MapAttrDesc Cliff(int32_t x, int32_t y);
+using testing_support::Cliff;
 
 // One step of the world's order for a character: playback, wall, feet, rise and fall, end.
 void Step(CXCharacter& c, int cycle);

@@ -31,22 +31,11 @@ constexpr uint8_t kSpecial = kAreaAttrSpecial;
 // Rows of areas: y 0-100 is the upper row, 100-200 the middle one, 200-300 the lower one.
 MapAreaDesc Area(int x1, int x2, int level, Links links, uint8_t attr = 0, int y1 = 100,
                  int y2 = 200) {
-    MapAreaDesc a;
-    a.attr = attr;
-    a.level = level;
-    a.x1 = x1;
-    a.y1 = y1;
-    a.x2 = x2;
-    a.y2 = y2;
-    a.links = links;
-    return a;
+    return testing_support::Area(x1, y1, x2, y2, level, attr, links);
 }
 
 using testing_support::Attr;
-
-MapAttrDesc Cliff(int x, int y) {
-    return Attr(kMapAttrCliff, x, y, 0, 0);
-}
+using testing_support::Cliff;
 
 // A route word from its choices, the first in the top two bits.
 int32_t Word(std::initializer_list<int> choices) {

@@ -15,6 +15,10 @@ MapAttrDesc Attr(uint32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
     return a;
 }
 
+MapAttrDesc Cliff(int32_t x, int32_t y) {
+    return Attr(kMapFileAttrIdCliff, x, y, 0, 0);
+}
+
 MapAreaDesc Area(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level, uint8_t attr,
                  std::array<int32_t, 4> links) {
     MapAreaDesc a;
