@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "base/RectRules.h"
 #include "character/CharacterEvent.h"
 #include "content/PackTestBase.h"
 #include "data/CXFileManager.h"
@@ -422,13 +423,9 @@ TEST_F(CharacterPackTest, AttackRoutesReachAStandingOpponent) {
                 const CXMotionFrame* f = m->GetMotionFrame(first + k);
                 const float dx = f->GetOffsetX() - m->GetMotionFrame(first)->GetOffsetX();
                 const POS_RECT& a = Info(f).attackRect;
-                const float x1 = route->GetXOffset() + dx + a.x1;
-                const float x2 = route->GetXOffset() + dx + a.x2;
-                const float y1 = route->GetYOffset() + a.y1;
-                const float y2 = route->GetYOffset() + a.y2;
-                const float bx1 = distance - body.crashRect.x2;
-                const float bx2 = distance - body.crashRect.x1;
-                if (x1 <= bx2 && x2 >= bx1 && y1 <= body.crashRect.y2 && y2 >= body.crashRect.y1)
+                const POS_RECT blow =
+                    PlaceFrameRect(a, {route->GetXOffset() + dx, route->GetYOffset()});
+                if (IsRectOverlap(blow, PlaceFrameRect(body.crashRect, {distance, 0}, -1.0f)))
                     return true;
             }
             return false;
