@@ -56,6 +56,7 @@ void CXMap::ReleaseData() {
     Free(m_routes);
     Free(m_objsInMap);
     Free(m_triggers);
+    m_name.clear();
     m_width = 0;
     m_height = 0;
     m_playType = 0;
@@ -66,6 +67,7 @@ int CXMap::InitData(const std::string& name, CXFrame* const* sheets, int sheetCo
                     int patternSetCount, const std::vector<CXObjTypeInMap>* objTypes,
                     SIZE_WH screenSize) {
     ReleaseData();
+    m_name = name;
     m_screenSize = screenSize;
     const std::string fileName = name + ".xmm";
     const auto bytes = ReadAssetOrLog(fileName);

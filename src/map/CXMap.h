@@ -60,6 +60,8 @@ public:
     // The design size given at load.
     SIZE_WH GetScreenSize() const { return m_screenSize; }
     float GetWidth() const { return m_width; }
+    // The name it was loaded by ("<name>.xmm" and its side files); empty when not loaded.
+    const std::string& GetName() const { return m_name; }
     float GetHeight() const { return m_height; }
     uint32_t GetPlayType() const { return m_playType; }
 
@@ -262,6 +264,7 @@ private:
     int LoadTriggers(const std::string& fileName);
 
     SIZE_WH m_screenSize;
+    std::string m_name;
     float m_width = 0;
     float m_height = 0;
     uint32_t m_playType = 0;

@@ -32,13 +32,13 @@ const CXMotion* ResolveMotion(CXAction* const* actions, int actionCount, int act
     if (motionIndex < 0 || motionIndex >= action->GetCountMotion()) {
         report.FailAt(offset, std::string(what) + ": motion index " + std::to_string(motionIndex) +
                                   " outside the " + std::to_string(action->GetCountMotion()) +
-                                  " motions of " + action->GetName());
+                                  " motions of " + action->GetName() + ".act");
         return nullptr;
     }
     const CXMotion* motion = action->GetMotion(motionIndex);
     if (motion->GetCountMotionFrame() < 1) {
         report.FailAt(offset, std::string(what) + ": motion " + std::to_string(motionIndex) +
-                                  " of " + action->GetName() + " has no frames");
+                                  " of " + action->GetName() + ".act has no frames");
         return nullptr;
     }
     return motion;

@@ -43,17 +43,25 @@ int CXMapObjEventPattern::InitData(const MapObjEventPatternDesc& record,
         if (patternSets[i]->GetPatternCode() == record.patternCode) m_patternMgr = patternSets[i];
     }
     if (!m_patternMgr) {
+        // The code is meant for one of these files; which one changed only they can tell.
+        std::string loaded;
+        for (int i = 0; i < patternSetCount; ++i) {
+            loaded += (i ? ", " : "") + patternSets[i]->GetName() + ".pts " +
+                      std::to_string(patternSets[i]->GetPatternCode());
+        }
         report.FailAt(record.offset, "event pattern: pattern code " +
                                          std::to_string(record.patternCode) +
-                                         " matches no loaded pattern set");
+                                         " matches no loaded pattern set (" +
+                                         (loaded.empty() ? "none loaded" : loaded) + ")");
         return -1;
     }
     const int count = m_patternMgr->GetCountPattern();
     if (record.startPatternIndex < 0 || record.startPatternIndex >= count) {
         report.FailAt(record.offset, "event pattern: start pattern " +
                                          std::to_string(record.startPatternIndex) +
-                                         " outside the " + std::to_string(count) +
-                                         " patterns of set " + std::to_string(record.patternCode));
+                                         " outside the " + std::to_string(count) + " patterns of " +
+                                         m_patternMgr->GetName() + ".pts (code " +
+                                         std::to_string(record.patternCode) + ")");
         return -1;
     }
     m_startPattern = m_patternMgr->GetPattern(record.startPatternIndex);

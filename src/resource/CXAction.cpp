@@ -18,7 +18,7 @@ bool CheckAgainstSheet(ByteReader& r, const ActionFileDesc& desc, const CXFrame&
     const int64_t frameCount = sheet.GetCountFrame();
     const auto outside = [frameCount](int64_t index) { return index < 0 || index >= frameCount; };
     const std::string ofSheet =
-        " outside sheet " + sheet.GetName() + " (" + std::to_string(frameCount) + " frames)";
+        " outside sheet " + sheet.GetName() + ".anf (" + std::to_string(frameCount) + " frames)";
     for (const MotionDesc& motion : desc.motions) {
         int64_t delayFromStart = 0;
         for (const MotionFrameDesc& frame : motion.frames) {
@@ -65,7 +65,8 @@ int CXAction::InitData(const std::string& name, CXFrame* const* sheets, int coun
     m_frame = FindFirstByName(sheets, count, desc.sheetName);
     if (!m_frame) {
         // The action name is left unread, as the set loader expects of a failed action.
-        return r.FailAt(desc.sheetNameOffset, "sheet " + desc.sheetName + " is not loaded");
+        return r.FailAt(desc.sheetNameOffset,
+                        "sheet " + desc.sheetName + " (" + desc.sheetName + ".anf) is not loaded");
     }
     m_name = std::move(desc.actionName);
     if (!CheckAgainstSheet(r, desc, *m_frame)) return 0;

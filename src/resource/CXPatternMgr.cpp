@@ -30,6 +30,7 @@ int CXPatternMgr::InitData(const std::string& name, CXFrame* const* sheets, int 
     PatternSetDesc desc;
     if (!ParsePatternSetFile(r, &desc)) return 0;
     m_patternCode = desc.patternCode;
+    m_name = name;
 
     m_frame = FindFirstByName(sheets, sheetCount, desc.sheetName);
     PatternSetActionList actionList;
@@ -77,5 +78,6 @@ void CXPatternMgr::ReleaseData() {
     m_patterns.reset();
     m_countPattern = 0;
     m_patternCode = 0;
+    m_name.clear();
     m_averageCrashWidth = 0;
 }

@@ -34,6 +34,8 @@ public:
     void ReleaseData();
 
     uint32_t GetPatternCode() const { return m_patternCode; }
+    // The name it was loaded by (the file is the name with ".pts"); empty when not loaded.
+    const std::string& GetName() const { return m_name; }
     // Indices are not range-tested.
     int GetCountPattern() const { return m_countPattern; }
     const CXPattern* GetPattern(int index) const { return &m_patterns[static_cast<size_t>(index)]; }
@@ -51,6 +53,7 @@ public:
 
 private:
     uint32_t m_patternCode = 0;
+    std::string m_name;
     int m_countPattern = 0;
     std::unique_ptr<CXPattern[]> m_patterns;
     int m_countMadeAttackRoute = 0;

@@ -84,13 +84,24 @@ int CXWorld::InitCharacter(CXFighterCharacter** fighters, int fighterCount, CXCh
         const uint32_t code = type->GetPatternCode();
         CXPatternMgr* set = GetPatternMgrWithCode(code, sets1, count1);
         if (set == nullptr) set = GetPatternMgrWithCode(code, sets2, count2);
-        if (set == nullptr) return 0;
+        if (set == nullptr) {
+            // The placement's object type (from the object-type list) names a code no loaded
+            // pattern set has: the list or a pattern set is not what the map was built with.
+            engine::Log::Write(
+                "%s.xom: placement %d: its object type's pattern code %u matches no loaded "
+                "pattern set",
+                m_map->GetName().c_str(), l, static_cast<unsigned>(code));
+            return 0;
+        }
         // The map cannot check a start pattern against a set it does not know; this is the first
         // place that can, and a placement naming a pattern the set lacks is corrupt data.
         const int startIndex = placement->GetStartPatternIndex();
         if (startIndex < 0 || startIndex >= set->GetCountPattern()) {
-            engine::Log::Write("placement %d: start pattern %d outside the %d patterns of set %u",
-                               l, startIndex, set->GetCountPattern(), static_cast<unsigned>(code));
+            engine::Log::Write(
+                "%s.xom: placement %d: start pattern %d outside the %d patterns of %s.pts (code "
+                "%u)",
+                m_map->GetName().c_str(), l, startIndex, set->GetCountPattern(),
+                set->GetName().c_str(), static_cast<unsigned>(code));
             return 0;
         }
         const CXPattern* start = set->GetPattern(startIndex);

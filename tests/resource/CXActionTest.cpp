@@ -234,8 +234,9 @@ TEST_F(CXActionTest, AnUnloadedSheetFailsBeforeTheActionName) {
     EXPECT_EQ(Load(&action), 0);
     EXPECT_EQ(action.GetName(), "");
     EXPECT_EQ(action.GetFrame(), nullptr);
-    EXPECT_EQ(log.Lines(),
-              (std::vector<std::string>{"Hero_Move.act: offset 12: sheet Her is not loaded"}));
+    EXPECT_EQ(
+        log.Lines(),
+        (std::vector<std::string>{"Hero_Move.act: offset 12: sheet Her (Her.anf) is not loaded"}));
 
     d.sheetName = "Hero";
     WriteAction(d);
@@ -284,7 +285,7 @@ TEST_F(CXActionTest, FrameIndicesOutsideTheSheetFailAtTheirOffset) {
         EXPECT_EQ(
             log.Lines()[0].rfind("Hero_Move.act: offset " + std::to_string(c.failAt) + ": ", 0), 0u)
             << c.what << ": " << log.Lines()[0];
-        EXPECT_TRUE(log.Contains("sheet Hero (5 frames)")) << log.Lines()[0];
+        EXPECT_TRUE(log.Contains("sheet Hero.anf (5 frames)")) << log.Lines()[0];
     }
 }
 

@@ -90,9 +90,15 @@ TEST(CXWorldSetup, LastHeroWins) {
     EXPECT_EQ(f.World().GetEnemy(0), &f.Fighter(1));
 }
 
+// The failure names the placements' file and the code no set has.
 TEST(CXWorldSetup, FailsOnAPatternCodeNoSetHas) {
+    testing_support::LogCapture log;
     WorldFixture f;
     EXPECT_EQ(f.Build({Place(kTHero, 100, 300), Place(kTMissing, 200, 300)}), 0);
+    EXPECT_TRUE(
+        log.Contains("W.xom: placement 1: its object type's pattern code 9999 matches no "
+                     "loaded pattern set"))
+        << (log.Lines().empty() ? "" : log.Lines().back());
 }
 
 TEST(CXWorldSetup, FailsOnAStartPatternTheSetLacks) {
@@ -101,7 +107,10 @@ TEST(CXWorldSetup, FailsOnAStartPatternTheSetLacks) {
         testing_support::LogCapture log;
         WorldFixture f;
         EXPECT_EQ(f.Build({Place(kTHero, 100, 300), Place(kTEnemy, 200, 300, start)}), 0) << start;
-        EXPECT_TRUE(log.Contains("placement 1: start pattern " + std::to_string(start))) << start;
+        EXPECT_TRUE(log.Contains("W.xom: placement 1: start pattern " + std::to_string(start) +
+                                 " outside the " + std::to_string(count) +
+                                 " patterns of WBody.pts"))
+            << start;
     }
     WorldFixture f;
     EXPECT_EQ(f.Build({Place(kTEnemy, 200, 300, count - 1)}), 1);
