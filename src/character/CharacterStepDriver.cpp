@@ -31,6 +31,7 @@ void CharacterStepDriver::StepOne(CXSmartCharacter& character,
     const CXObjTypeInMap* type = character.GetCharacterStaticInfo()->objType;
     if (type && type->GetType() == kObjTypeHero) character.CheckEventMeetCeiling();
     character.ManageEvent();
+    if (m_afterEvents) m_afterEvents(character);
     character.CheckMoveTo();
     if (const int damage = character.GetFallDamage(); damage != 0) {
         character.GetCharacterInfo()->hitPoint -= damage;

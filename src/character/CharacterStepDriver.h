@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class CXSmartCharacter;
@@ -17,9 +18,10 @@ class CXSmartCharacter;
 //   5. CheckEventWall, then CheckEventFalling
 //   6. CheckEventMeetCeiling, for the hero (object type 0) only
 //   7. ManageEvent
-//   8. CheckMoveTo
-//   9. the fall damage of the step is taken off the hit points (and cleared)
-//  10. Unset
+//   8. the after-events hook, when set: where the world checks the map's triggers
+//   9. CheckMoveTo
+//  10. the fall damage of the step is taken off the hit points (and cleared)
+//  11. Unset
 // The cycle handed to SetAnimate counts from 1, one per step.
 class CharacterStepDriver {
 public:
@@ -40,6 +42,11 @@ public:
     void Step(const std::function<void(CXSmartCharacter&)>& commands = {});
     // steps whole steps.
     void Run(int steps);
+    // Runs for each character after its events are handled and before its move goes on (a test
+    // puts the world's trigger check there); an empty function removes it.
+    void SetAfterEvents(std::function<void(CXSmartCharacter&)> hook) {
+        m_afterEvents = std::move(hook);
+    }
     // The cycle of the last step, 0 before the first.
     int GetCycle() const { return m_cycle; }
     const float* GetJumpArray() const { return kJumpTable; }
@@ -49,5 +56,6 @@ private:
                  const std::function<void(CXSmartCharacter&)>& commands);
 
     std::vector<CXSmartCharacter*> m_characters;
+    std::function<void(CXSmartCharacter&)> m_afterEvents;
     int m_cycle = 0;
 };

@@ -2,7 +2,8 @@
 // enemy kind the map places, one tap at a time as a player would tap his way along: to the land of
 // the next area, then the next, under the game's physics and movement rules and the pack's own
 // patterns. A map whose gap is too wide, whose step is too high or whose areas the planner cannot
-// follow stops a walker short of a tap.
+// follow stops a walker short of a tap. The map's triggers run as the stage world runs them, so
+// the gates open for whoever comes near them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,14 +22,18 @@
 #include "map/CXMap.h"
 #include "map/CXMapArea.h"
 #include "map/CXMapAttr.h"
+#include "map/CXMapTrigger.h"
 #include "map/CXObjInMap.h"
 #include "map/CXObjTypeInMap.h"
 #include "map/MapAreaAttr.h"
 #include "map/MapAttrId.h"
+#include "map/MapTriggerAttr.h"
 #include "map/ObjTypeKind.h"
 #include "resource/CXPattern.h"
 #include "resource/CXPatternMgr.h"
 #include "support/BuiltInStage.h"
+#include "world/CXWorld.h"
+#include "world/TriggerState.h"
 
 namespace {
 
@@ -107,19 +112,38 @@ protected:
     }
 
     // Taps one target after another, each once the walker has come to rest; "" when every one
-    // was reached, otherwise what went wrong with the last steps walked.
-    std::string Tour(uint32_t code, POS_POINT from, const std::vector<POS_POINT>& taps) {
+    // was reached, otherwise what went wrong with the last steps walked. With triggers, the
+    // map's triggers and map objects run each step as the stage runs them.
+    std::string Tour(uint32_t code, POS_POINT from, const std::vector<POS_POINT>& taps,
+                     bool triggers = true) {
         CharacterStepDriver driver;
         std::unique_ptr<CXSmartCharacter> c = m_stage.MakeFighter(code, from, 0);
         if (!c) return "no fighter of set " + std::to_string(code);
         driver.Add(c.get());
+        CXWorld world;
+        const SIZE_WH screen{1280, 720};
+        world.InitMap(m_map, &screen);
+        if (triggers)
+            driver.SetAfterEvents([&world](CXSmartCharacter& w) { world.CheckTrigger(&w); });
+        const auto step = [&] {
+            for (int t = 0; t < m_map->GetCountTrigger(); ++t)
+                m_map->GetTrigger(t)->UnsetState(kTriggerStateFired);
+            driver.Step();
+            m_map->ManageMapObj();
+            for (int t = 0; t < m_map->GetCountTrigger(); ++t) {
+                CXMapTrigger* trigger = m_map->GetTrigger(t);
+                if (trigger->GetTurnOn() && !trigger->GetState(kTriggerStateFired))
+                    world.TurnTriggerOff(trigger);
+            }
+        };
         for (const POS_POINT& to : taps) {
-            driver.Run(10);
+            for (int i = 0; i < 10; ++i)
+                step();
             c->SetEventWithCmdPos(CXSmartCharacter::kCmdMoveTo, &to);
             std::string trace;
             int steps = -1;
             for (int i = 0; i < kStepsPerTap; ++i) {
-                driver.Step();
+                step();
                 const S_CHARACTER_INFO* info = c->GetCharacterInfo();
                 char line[160];
                 std::snprintf(line, sizeof line,
@@ -177,6 +201,21 @@ TEST_P(MapCourseTest, EveryFighterWalksTheWholeCourseBothWays) {
         }
         taps.insert(taps.end(), leftward.begin(), leftward.end());
         EXPECT_EQ(Tour(code, from, taps), "");
+    }
+}
+
+// A gate is a wall: without the trigger that opens it, the hero sent through it stops there.
+TEST_P(MapCourseTest, AGateHoldsTheHeroUntilItOpens) {
+    for (int i = 0; i < m_map->GetCountTrigger(); ++i) {
+        const CXMapTrigger& gate = *m_map->GetTrigger(i);
+        if (!(gate.GetAttr() & kTriggerAttrGate)) continue;
+        const POS_RECT zone = gate.GetZoneRect();
+        const float x = (zone.x1 + zone.x2) / 2;
+        const float y = zone.y2 - 10;  // the zone reaches 10 below the land
+        SCOPED_TRACE("gate at " + std::to_string(static_cast<int>(x)));
+        const std::vector<POS_POINT> through = {{x + 200, y}};
+        EXPECT_NE(Tour(BuiltInStage::kCodeHero, {x - 200, y}, through, false), "");
+        EXPECT_EQ(Tour(BuiltInStage::kCodeHero, {x - 200, y}, through, true), "");
     }
 }
 
