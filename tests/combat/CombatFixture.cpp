@@ -86,12 +86,15 @@ PatternSetDesc StandardSet(int32_t avoidSecondLink) {
                  Link(kPStand, kStand, {Entry(1, 99, 0)}, kCharEventWalk)});
     PatternSetPatternDesc hit = Pattern(0, kHit, 0, {BackToStand(2)});
     PatternSetPatternDesc codes = Pattern(0, kCodes, 0, {BackToStand(6)});
+    PatternSetPatternDesc longLive =
+        Pattern(0, kLongLive, 0, {BackToStand(2), Link(kPStrike, kStrike, {Entry(0, 0, 0)})});
+    longLive.attackRoutes = {AttackRoute({{1, 0}})};
 
     PatternSetDesc d;
     d.patternCode = 9;
     d.sheetName = "F";
     d.actionNames = {"F_Act"};
-    d.patterns = {stand, windUp, strike, dodge, hit, codes};
+    d.patterns = {stand, windUp, strike, dodge, hit, codes, longLive};
     return d;
 }
 
@@ -121,6 +124,8 @@ CombatFixture::CombatFixture() : m_engine({1280, 720}, m_dir.Path()) {
     for (uint32_t attr : kCodeFrames)
         codes.push_back(FrameForSteps(0, 1, 0, 0, attr));
     action.motions[kCodes] = MotionOf(0, codes);
+    action.motions[kLongLive] =
+        MotionOf(0, {FrameForSteps(0, 60, 0, 0, kFrameAttrAttackActive), FrameForSteps(0, 2)});
     m_engine.WriteAsset("F_Act.act", WriteActionFile(action));
 
     MapFileDesc map;

@@ -26,6 +26,7 @@ enum Motion : int32_t {
     kDodge,      // 2 frames of 2 steps; evades an attacker in front
     kHit,        // 2 frames of 2 steps; a damage motion
     kCodes,      // 6 frames of 1 step with the attack-code frame attributes, see kCodeFrames
+    kLongLive,   // a live frame of 60 steps, then a frame of 2
     kMotionCount
 };
 
@@ -33,7 +34,16 @@ enum Motion : int32_t {
 inline constexpr uint32_t kCodeFrames[] = {0, 0x80, 0xc0, 0x88, 0xc8, 0x08};
 
 // Patterns of the standard set (StandardSet).
-enum Pattern : int32_t { kPStand = 0, kPWindUp, kPStrike, kPDodge, kPHit, kPCodes, kPCount };
+enum Pattern : int32_t {
+    kPStand = 0,
+    kPWindUp,
+    kPStrike,
+    kPDodge,
+    kPHit,
+    kPCodes,
+    kPLong,  // plays kLongLive; its attack route 0 switches into the strike after 60 steps
+    kPCount
+};
 
 // Links of the stand pattern, by index.
 enum StandLink : int32_t {

@@ -1,6 +1,7 @@
 #include "support/BuiltInStage.h"
 
 #include "character/CXSmartCharacter.h"
+#include "combat/CXFighterCharacter.h"
 #include "map/CXMap.h"
 #include "map/CXObjTypeInMap.h"
 #include "resource/CXPatternMgr.h"
@@ -31,6 +32,20 @@ std::unique_ptr<CXSmartCharacter> BuiltInStage::MakeFighter(uint32_t code, POS_P
     auto c = std::make_unique<CXSmartCharacter>();
     c->SetMap(Map());
     if (c->InitCharacter(set, set->GetPattern(0), &at, index, index, type, 0, false) != 1)
+        return nullptr;
+    c->SetAttr(type->GetAttr());
+    return c;
+}
+
+std::unique_ptr<CXFighterCharacter> BuiltInStage::MakeCombatant(uint32_t code, POS_POINT at,
+                                                                int index, bool faceLeft) const {
+    const CXPatternMgr* set = m_fm.GetPatternMgrWithCode(code);
+    const CXObjTypeInMap* type = TypeWithSet(code);
+    if (!set || !type || !Map()) return nullptr;
+    auto c = std::make_unique<CXFighterCharacter>();
+    c->SetMap(Map());
+    if (c->InitCharacter(set, set->GetPattern(0), &at, index, index, type, faceLeft ? 1 : 0,
+                         false) != 1)
         return nullptr;
     c->SetAttr(type->GetAttr());
     return c;

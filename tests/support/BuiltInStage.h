@@ -9,6 +9,7 @@
 
 class CXMap;
 class CXObjTypeInMap;
+class CXFighterCharacter;
 class CXSmartCharacter;
 
 namespace testing_support {
@@ -35,6 +36,9 @@ public:
     // A fighter of the set with that code standing at point on the stage, in the set's first
     // pattern, with its type's attribute word; null when it cannot be set up.
     std::unique_ptr<CXSmartCharacter> MakeFighter(uint32_t code, POS_POINT at, int index) const;
+    // The same as a fighter (with its fight record and action plan), facing left if asked.
+    std::unique_ptr<CXFighterCharacter> MakeCombatant(uint32_t code, POS_POINT at, int index,
+                                                      bool faceLeft = false) const;
 
 private:
     TestEngine m_engine;
