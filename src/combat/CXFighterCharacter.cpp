@@ -3,6 +3,7 @@
 #include "character/CharacterEvent.h"
 #include "character/CharacterState.h"
 #include "combat/FighterState.h"
+#include "combat/HitTests.h"
 #include "map/CXObjTypeInMap.h"
 #include "map/ObjTypeKind.h"
 #include "resource/CXAttackRoute.h"
@@ -363,4 +364,24 @@ void CXFighterCharacter::CheckAttacker() {
     if (m_attackerInfo == nullptr) return;
     const CXMotionFrame* frame = m_attackerInfo->motionFrame;
     if (frame == nullptr || !frame->GetAttr(kFrameAttrAttackActive)) m_attackerInfo = nullptr;
+}
+
+bool CXFighterCharacter::CheckCrashBitMap(const POS_RECT* body, const S_CRASH_INFO* crash,
+                                          float facing, const POS_RECT* attack) {
+    return ::CheckCrashBitMap(*body, *crash, facing, *attack);
+}
+
+bool CXFighterCharacter::CheckCrashBitMap(const POS_RECT* body, const S_ACTION_PLAN_INFO* step,
+                                          const POS_RECT* attack) {
+    return ::CheckCrashBitMap(*body, *step, *attack);
+}
+
+uint32_t CXFighterCharacter::GetDamageDirAndPart(const POS_RECT* attack, const POS_RECT* body) {
+    return ::GetDamageDirAndPart(*attack, *body);
+}
+
+bool CXFighterCharacter::CheckDamageMortal(const S_ACTION_PLAN_INFO* step, int toughness,
+                                           uint32_t flags, const CXPattern* attackPattern,
+                                           const CXMotionFrame* attackFrame, uint32_t linkOption) {
+    return ::CheckDamageMortal(*step, toughness, flags, attackPattern, attackFrame, linkOption);
 }

@@ -14,7 +14,9 @@
 
 class CXAttackRoute;
 class CXAvoidRoute;
+struct S_CRASH_INFO;
 class CXMapObj;
+class CXMotionFrame;
 class CXPattern;
 class CXPatternLink;
 struct S_ROUTE_LINK_INFO;
@@ -169,6 +171,20 @@ public:
     void ManageHitCooldown() {
         if (m_hitCooldown < 0) ++m_hitCooldown;
     }
+
+    // --- Hit tests (combat/HitTests.h) under the fighter's names ---
+    // The bitmap test of a real body.
+    static bool CheckCrashBitMap(const POS_RECT* body, const S_CRASH_INFO* crash, float facing,
+                                 const POS_RECT* attack);
+    // The same for a forecast body: the bitmap of the step's motion frame, the step's facing.
+    static bool CheckCrashBitMap(const POS_RECT* body, const S_ACTION_PLAN_INFO* step,
+                                 const POS_RECT* attack);
+    // The hit part (1, 2 or 4) of a blow on a body.
+    static uint32_t GetDamageDirAndPart(const POS_RECT* attack, const POS_RECT* body);
+    // Whether a planned hit on forecast step `step` would be mortal.
+    static bool CheckDamageMortal(const S_ACTION_PLAN_INFO* step, int toughness, uint32_t flags,
+                                  const CXPattern* attackPattern, const CXMotionFrame* attackFrame,
+                                  uint32_t linkOption);
 
     // --- Forecasts (CXFighterCharacterSimul.cpp); they change only the copy they are given ---
     // One forecast step of copy; true when a link was taken.

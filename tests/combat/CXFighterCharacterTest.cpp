@@ -299,5 +299,62 @@ TEST_F(FighterRouteTest, SetAnimateFReportsOnlyItsOwnChange) {
     EXPECT_TRUE(f->GetState(kCharStateChangeMotion));
 }
 
+// The attacker is remembered while its attack rect is live, and not at all when it clashes.
+TEST_F(FighterRouteTest, AttackerIsForgottenOnceItsBlowIsOver) {
+    auto victim = m_fx.Make(kPStand);
+    auto attacker = m_fx.Make(kPStrike);
+    S_CHARACTER_INFO* info = attacker->GetCharacterInfo();
+    const CXMotion* strike = P(kPStrike)->GetMotion();
+    info->motionFrame = strike->GetMotionFrame(1);
+    victim->SetAttackerInfo(info);
+    victim->CheckAttacker();
+    EXPECT_EQ(victim->GetAttackerInfo(), info);
+    info->motionFrame = strike->GetMotionFrame(3);
+    victim->CheckAttacker();
+    EXPECT_EQ(victim->GetAttackerInfo(), nullptr);
+
+    auto clash = m_fx.Make(kPCodes);  // its pattern clashes
+    victim->SetAttackerInfo(clash->GetCharacterInfo());
+    EXPECT_EQ(victim->GetAttackerInfo(), nullptr);
+}
+
+TEST_F(FighterRouteTest, FormationChangeBonusIsTheHerosOnly) {
+    for (const int32_t type : {0, 1}) {
+        SCOPED_TRACE(type);
+        auto f = m_fx.Make(kPStand, {500, kGroundY}, type);
+        f->SetDamageMeter(7);
+        f->SetBonusPoints(2);
+        f->SetBonusAtAttackFormationChange(3);
+        EXPECT_EQ(f->GetBonusPoints(), type == 0 ? 6 : 2);
+        EXPECT_EQ(f->GetDamageMeter(), type == 0 ? 0 : 7);
+    }
+}
+
+// The stand pattern has an ordinary attack route beyond its (no) extra routes: attack first.
+TEST_F(FighterRouteTest, AttackFirstWhenThePatternHasOrdinaryRoutes) {
+    auto f = m_fx.Make(kPStand);
+    f->SetTargetting(1);
+    f->SetAttackFirst();
+    EXPECT_EQ(f->GetAttackReserved(), kAttackReserveNextStep);
+    EXPECT_EQ(f->GetTargetting(), 0);
+    auto hit = m_fx.Make(kPHit);
+    hit->SetAttackFirst();
+    EXPECT_EQ(hit->GetAttackReserved(), kAttackReserveNone);
+}
+
+// The forecast form of the bitmap test reads the bitmap of the step's frame and the step's
+// facing: a blow on the body's left columns meets column 0 (solid in row 0) facing right, but
+// column 7 (empty in row 0) facing left.
+TEST_F(FighterRouteTest, ForecastBitmapTestUsesTheStepsFrameAndFacing) {
+    const POS_RECT body{0, 0, 16, 9};
+    const POS_RECT attack{0, 0, 1, 3};
+    S_ACTION_PLAN_INFO step;
+    step.motionFrame = P(kPStand)->GetMotion()->GetMotionFrame(0);
+    step.direction = 1;
+    EXPECT_TRUE(CXFighterCharacter::CheckCrashBitMap(&body, &step, &attack));
+    step.direction = -1;
+    EXPECT_FALSE(CXFighterCharacter::CheckCrashBitMap(&body, &step, &attack));
+}
+
 }  // namespace
 }  // namespace combat_test

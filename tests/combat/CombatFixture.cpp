@@ -9,6 +9,7 @@
 #include "format/ObjectTypeListFile.h"
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameAttr.h"
+#include "resource/PatternAttr.h"
 #include "support/MapRecords.h"
 #include "support/PatternRecords.h"
 #include "support/PngBytes.h"
@@ -27,6 +28,9 @@ FrameSheetFrameDesc SheetFrame(float x) {
     f.width = 20;
     f.height = 40;
     f.frameInfo = {10, 40, 0, -30, 12, -20, -4, 0, 6, 2, -8, -38, 8, 0};
+    f.crashCellWidth = 2;
+    f.crashCellHeight = 5;
+    f.crashRows = {0x80, 0x01};
     return f;
 }
 
@@ -85,7 +89,7 @@ PatternSetDesc StandardSet(int32_t avoidSecondLink) {
                 {BackToStand(2), Link(kPDodge, kDodge, {Entry(1, 1, 0)}, kCharEventAvoidHold),
                  Link(kPStand, kStand, {Entry(1, 99, 0)}, kCharEventWalk)});
     PatternSetPatternDesc hit = Pattern(0, kHit, 0, {BackToStand(2)});
-    PatternSetPatternDesc codes = Pattern(0, kCodes, 0, {BackToStand(6)});
+    PatternSetPatternDesc codes = Pattern(kPatternAttrClash, kCodes, 0, {BackToStand(6)});
     PatternSetPatternDesc longLive =
         Pattern(0, kLongLive, 0, {BackToStand(2), Link(kPStrike, kStrike, {Entry(0, 0, 0)})});
     longLive.attackRoutes = {AttackRoute({{1, 0}})};

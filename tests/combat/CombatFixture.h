@@ -18,7 +18,7 @@
 namespace combat_test {
 
 // Motions of the fixture's action "F_Act" (sheet "F", one texture, every frame with origin
-// (10, 40) and feet rect (-4, 0, 6, 2)).
+// (10, 40), feet rect (-4, 0, 6, 2) and a crash bitmap of 2 × 5 cells, rows 0x80 and 0x01).
 enum Motion : int32_t {
     kStand = 0,  // 2 frames of 3 steps
     kWindUp,     // 2 frames of 2 steps; frame 1 moves 5 forward
@@ -40,8 +40,8 @@ enum Pattern : int32_t {
     kPStrike,
     kPDodge,
     kPHit,
-    kPCodes,
-    kPLong,  // plays kLongLive; its attack route 0 switches into the strike after 60 steps
+    kPCodes,  // plays kCodes; a clash pattern
+    kPLong,   // plays kLongLive; its attack route 0 switches into the strike after 60 steps
     kPCount
 };
 
