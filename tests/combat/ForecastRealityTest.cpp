@@ -17,6 +17,7 @@
 #include "combat/CXFighterCharacter.h"
 #include "map/CXObjTypeInMap.h"
 #include "map/ObjTypeKind.h"
+#include "resource/CXAttackRoute.h"
 #include "resource/CXMotionFrame.h"
 #include "resource/CXPattern.h"
 #include "resource/MotionFrameAttr.h"
@@ -60,7 +61,10 @@ struct Situation {
     float heroX;       // the hero the enemy forecasts against
     uint32_t setUp;    // events raised once before the settling steps, 0 for none
     uint8_t planKind;  // the plan kind the forecast must give
-    int route = -1;    // Attack: the attack route of the stand pattern to follow
+    // Attack: the stand pattern's attack route into the pattern of that name, with that many
+    // links.
+    const char* attack = nullptr;
+    int links = 0;
 };
 
 // The pattern each kind of situation is forecast from.
@@ -143,7 +147,8 @@ const Situation kSituations[] = {
      0,
      0,
      kPlanKindAttack,
-     0},
+     "Slash",
+     1},
     {"X walks up into a stride slash",
      BuiltInStage::kCodeHero,
      Kind::Attack,
@@ -152,7 +157,8 @@ const Situation kSituations[] = {
      0,
      0,
      kPlanKindAttack,
-     6},
+     "Slash",
+     2},
     {"B follows the walk-up stab through its window",
      BuiltInStage::kCodeSoldier,
      Kind::Attack,
@@ -161,7 +167,8 @@ const Situation kSituations[] = {
      380,
      0,
      kPlanKindAttack,
-     4},
+     "Stab",
+     2},
     {"B follows the cut",
      BuiltInStage::kCodeSoldier,
      Kind::Attack,
@@ -170,6 +177,7 @@ const Situation kSituations[] = {
      360,
      0,
      kPlanKindAttack,
+     "Cut",
      1},
     {"D follows the walk-up smash through its window",
      BuiltInStage::kCodeHeavy,
@@ -179,6 +187,7 @@ const Situation kSituations[] = {
      400,
      0,
      kPlanKindAttack,
+     "Smash",
      2},
     {"B falling",
      BuiltInStage::kCodeSoldier,
@@ -240,8 +249,15 @@ TEST_P(ForecastRealityTest, ForecastMatchesPlayback) {
     f->GetInfoInAttackFormation()->place = kFormationPlaceLeft;
     if (s.kind == Kind::Attack) {
         const CXPattern* pattern = f->GetCharacterInfo()->pattern;
-        ASSERT_LT(s.route, pattern->GetCountAttackRoute());
-        ASSERT_TRUE(f->SetAttackRoute(pattern->GetAttackRoute(s.route), 0));
+        const CXAttackRoute* route = nullptr;
+        for (int r = 0; r < pattern->GetCountAttackRoute() && !route; ++r) {
+            const CXAttackRoute* candidate = pattern->GetAttackRoute(r);
+            if (candidate->GetCountLinkInfo() == s.links &&
+                f->GetPattern(candidate->GetAttackPatternIndex())->GetName() == s.attack)
+                route = candidate;
+        }
+        ASSERT_NE(route, nullptr);
+        ASSERT_TRUE(f->SetAttackRoute(route, 0));
     }
 
     const S_CHARACTER_INFO before = *f->GetCharacterInfo();
