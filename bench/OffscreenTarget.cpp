@@ -7,7 +7,7 @@
 
 OffscreenTarget::OffscreenTarget(int width, int height, const std::string& writableName)
     : m_writable((std::filesystem::temp_directory_path() / writableName).string()) {
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (m_surface) m_sdl = SDL_CreateSoftwareRenderer(m_surface);
     if (!m_sdl) return;
     std::error_code ec;

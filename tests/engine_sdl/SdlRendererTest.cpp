@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -48,7 +50,7 @@ protected:
 
     void SetUp() override {
         m_surface =
-            SDL_CreateRGBSurfaceWithFormat(0, kTargetW, kTargetH, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_CreateRGBSurfaceWithFormat(0, kTargetW, kTargetH, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(m_surface, nullptr);
         m_sdl = SDL_CreateSoftwareRenderer(m_surface);
         ASSERT_NE(m_sdl, nullptr) << SDL_GetError();
@@ -242,6 +244,134 @@ TEST_F(SdlRendererTest, TintAndOpacityBlendOverWhatIsDrawn) {
         }
         ExpectAt(80, 170, c.expected, 2);
         ExpectAt(10, 60, c.background);
+    }
+}
+
+// Positions a corrupt map or a bug can produce: none may crash the renderer or draw outside
+// what can be seen, and a sprite reaching in from far away still shows its visible part.
+TEST_F(SdlRendererTest, ExtremeAndNanPositionsNeverReachSdl) {
+    const Texture& texture = MakeTexture(test::SolidPng(8, 8, kGreen));
+    constexpr float kHuge = 2147483648.0f;  // 2^31
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Far {
+        const char* what;
+        Vec2 at;
+        float half;  // half the side of the square drawn around it
+        float angle;
+    };
+    const Far kFar[] = {
+        {"far left", {-kHuge, 50}, 20, 0},
+        {"far right", {kHuge, 50}, 20, 0},
+        {"far below", {100, -kHuge}, 20, 0},
+        {"far above", {100, kHuge}, 20, 0},
+        {"nan x", {nan, 50}, 20, 0},
+        {"nan y", {100, nan}, 20, 0},
+        {"infinite", {inf, -inf}, 20, 0},
+        {"huge and on screen", {100, 50}, kHuge, 0},
+        {"rotated far away", {-kHuge, kHuge}, 20, 30},
+        {"rotated huge", {100, 50}, kHuge, 30},
+        {"rotated nan", {nan, nan}, 20, 30},
+        {"nan size", {100, 50}, nan, 0},
+    };
+    for (const Far& f : kFar) {
+        SCOPED_TRACE(f.what);
+        const float c = std::cos(f.angle * 3.14159265f / 180);
+        const float s = std::sin(f.angle * 3.14159265f / 180);
+        auto corner = [&](float dx, float dy) {
+            return Vec2{f.at.x + (dx * c - dy * s) * f.half, f.at.y + (dx * s + dy * c) * f.half};
+        };
+        const Vec2 quad[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
+        // A skewed copy of the same quad takes the triangle path.
+        Vec2 skewed[4] = {quad[0], quad[1], quad[2], quad[3]};
+        skewed[2].x += f.half / 2;
+        skewed[3].x += f.half / 2;
+        m_renderer->BeginFrame();
+        m_renderer->DrawTexturedQuad(texture, {0, 0, 8, 8}, quad, kWhite);
+        m_renderer->DrawTexturedQuad(texture, {0, 0, 8, 8}, skewed, kWhite);
+        m_renderer->FillQuad(quad, {0, 0, 255, 128});
+        m_renderer->FillQuad(skewed, {0, 0, 255, 128});
+        m_renderer->DrawTexturedQuad(texture, {nan, 0, inf, 8}, quad, kWhite);
+        m_renderer->EndFrame();
+    }
+    // A sprite enormously scaled about the middle of the game area still covers the target.
+    m_renderer->BeginFrame();
+    const Vec2 huge[4] = {{-kHuge, -kHuge}, {kHuge, -kHuge}, {kHuge, kHuge}, {-kHuge, kHuge}};
+    m_renderer->DrawTexturedQuad(texture, {0, 0, 8, 8}, huge, kWhite);
+    ExpectAt(200, 150, kGreen);
+    ExpectAt(10, 60, kGreen);
+}
+
+// Large quads were once drawn as two triangles, which SDL's software rasteriser seams and
+// overflows on. At each target size a full-target image and a quarter-turned one filling the
+// height must show the image's quadrants everywhere away from their borders.
+TEST(SdlRendererLargeTargets, FullTargetImagesHaveNoSeams) {
+    const std::pair<int, int> kSizes[] = {{1920, 1080}, {2000, 1200}, {2560, 1080}, {3840, 2160}};
+    for (const auto& [w, h] : kSizes) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(target, nullptr);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(sdl, nullptr);
+        {
+            const View view{Size{static_cast<float>(w), static_cast<float>(h)}};
+            SdlRenderer renderer(sdl, view);
+            SdlTextureFactory factory(sdl);
+            const std::vector<uint8_t> png = test::EncodePng(16, 16, [](int x, int y) {
+                if (y < 8) return x < 8 ? kImage.tl : kImage.tr;
+                return x < 8 ? kImage.bl : kImage.br;
+            });
+            std::string error;
+            std::unique_ptr<Texture> texture =
+                factory.CreateFromPng(png.data(), png.size(), &error);
+            ASSERT_NE(texture, nullptr) << error;
+            const float fw = static_cast<float>(w);
+            const float fh = static_cast<float>(h);
+            // Where on the target each image corner lands: top-left, top-right, bottom-left.
+            struct Placement {
+                const char* what;
+                Vec2 corners[4];
+                Vec2 tl, right, down;  // target pixels: the image's top-left and its axes
+            };
+            const float side = fh;  // the turned image is a square as high as the target
+            const float x0 = (fw - side) / 2;
+            const Placement kPlacements[] = {
+                {"upright", {{0, 0}, {fw, 0}, {fw, fh}, {0, fh}}, {0, 0}, {fw, 0}, {0, fh}},
+                {"quarter-turned",
+                 {{x0, fh}, {x0, 0}, {x0 + side, 0}, {x0 + side, fh}},
+                 {x0 + side, 0},
+                 {0, side},
+                 {-side, 0}},
+            };
+            for (const Placement& p : kPlacements) {
+                SCOPED_TRACE(p.what);
+                renderer.BeginFrame();
+                // The intro's black layer first, then the image over it.
+                const Vec2 whole[4] = {{0, 0}, {fw, 0}, {fw, fh}, {0, fh}};
+                renderer.FillQuad(whole, kBlack);
+                renderer.DrawTexturedQuad(*texture, {0, 0, 16, 16}, p.corners, kWhite);
+                int wrong = 0;
+                for (int j = 0; j < 16; ++j) {
+                    for (int i = 0; i < 16; ++i) {
+                        // Texel centres away from the quadrant borders (linear filtering).
+                        if (i == 7 || i == 8 || j == 7 || j == 8) continue;
+                        const float s = (i + 0.5f) / 16;
+                        const float t = (j + 0.5f) / 16;
+                        const int x = static_cast<int>(p.tl.x + p.right.x * s + p.down.x * t);
+                        const int y = static_cast<int>(p.tl.y + p.right.y * s + p.down.y * t);
+                        const Color4B expected = j < 8 ? (i < 8 ? kImage.tl : kImage.tr)
+                                                       : (i < 8 ? kImage.bl : kImage.br);
+                        uint8_t px[4] = {};
+                        const SDL_Rect rect{std::min(x, w - 1), std::min(y, h - 1), 1, 1};
+                        SDL_RenderReadPixels(sdl, &rect, SDL_PIXELFORMAT_RGBA32, px, 4);
+                        if (!Near({px[0], px[1], px[2], px[3]}, expected, 2)) ++wrong;
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(target);
     }
 }
 

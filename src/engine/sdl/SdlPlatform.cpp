@@ -92,7 +92,7 @@ int SdlPlatform::Run(const std::function<std::unique_ptr<Application>()>& makeAp
     if (o.offscreen) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(o.size.width),
                                                  static_cast<int>(o.size.height), 32,
-                                                 SDL_PIXELFORMAT_RGBA32);
+                                                 SDL_PIXELFORMAT_ARGB8888);
         if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

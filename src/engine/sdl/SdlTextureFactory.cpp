@@ -36,8 +36,13 @@ std::unique_ptr<Texture> SdlTextureFactory::CreateFromPng(const uint8_t* bytes, 
     if (!EnsurePngDecoder(error)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) return Fail(error, "cannot read PNG bytes");
-    SDL_Surface* surface = IMG_Load_RW(rw, 1);
-    if (!surface) return Fail(error, "PNG decode failed");
+    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    if (!decoded) return Fail(error, "PNG decode failed");
+    // ARGB8888 is the format SDL's software blitters are specialised for (the offscreen target
+    // uses it too), and every GPU renderer takes it as it is.
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    if (!surface) return Fail(error, "PNG conversion failed");
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     const int width = surface->w;
     const int height = surface->h;
