@@ -12,10 +12,21 @@ cmake --build --preset release -j "$jobs" --target sidestrike
 
 game=build/release/sidestrike
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    # The game takes the last of repeated options, so the player's own --frames or --fps win;
+    # the message says what will run.
+    frames=1200
+    fps=60
+    args=("$@")
+    for ((i = 0; i + 1 < ${#args[@]}; i++)); do
+        case "${args[i]}" in
+            --frames) frames=${args[i + 1]} ;;
+            --fps) fps=${args[i + 1]} ;;
+        esac
+    done
     mkdir -p screenshots
     rm -f screenshots/frame_*.png
-    echo "No display: running offscreen for 20 seconds of game time (1200 frames at 60 fps);"
-    echo "screenshots go to ./screenshots/ (one a second)."
+    echo "No display: running offscreen for $frames frames at $fps fps;"
+    echo "screenshots go to ./screenshots/ (one every 60 frames, and the last)."
     "$game" --offscreen --frames 1200 --fps 60 --screenshot-dir screenshots \
         --screenshot-every 60 "$@"
     echo "Screenshots written to ./screenshots/"

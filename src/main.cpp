@@ -18,8 +18,12 @@ int main(int argc, char** argv) {
         std::fputs(engine::RunOptions::Usage(), stdout);
         return 0;
     }
+    if (options.showVersion) {
+        std::printf("sidestrike %s\n", SIDESTRIKE_VERSION);
+        return 0;
+    }
     GameRandom::SetFixedSeed(options.seed);
     GameRandom::Reseed();
-    engine::SdlPlatform platform(options);
+    engine::SdlPlatform platform(options, {"Sidestrike", "icon.png"});
     return platform.Run([] { return std::make_unique<GameApplication>(); });
 }

@@ -1,5 +1,7 @@
 #include "app/CIntroScene.h"
 
+#include <string>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -40,8 +42,12 @@ void CIntroScene::OnEnterTransitionDidFinish() {
 void CIntroScene::GoMainMenu(float) {
     std::unique_ptr<engine::Scene> next = CMainMenuScene::CreateScene();
     if (!next) {
-        // Never show a scene without its layer; stay on the intro.
+        // Never show a scene without its layer. The loader has logged which file failed and
+        // why; without the menu the game cannot go on, so the run ends with that reason.
+        const std::string reason = engine::Log::GetLastLine();
         engine::Log::Write("CIntroScene: the main menu could not be built");
+        engine::Engine::Get()->GetDirector().EndWithError(
+            "The main menu's resources cannot be loaded.\n" + reason);
         return;
     }
     engine::Engine::Get()->GetDirector().ReplaceScene(std::move(next), kFadeToMainMenuSeconds);

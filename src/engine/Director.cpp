@@ -124,4 +124,10 @@ void Director::Purge() {
     m_releasePool.clear();
 }
 
+void Director::EndWithError(std::string message) {
+    if (message.empty()) message = "unknown error";
+    if (m_error.empty()) m_error = std::move(message);
+    m_ended = true;
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -50,6 +51,12 @@ public:
     // Ask the platform to end the run; it leaves the running scene and stops its loop.
     void End() { m_ended = true; }
     bool IsEnded() const { return m_ended; }
+    // Ends the run as a failure the player must be told about: offscreen the process exits 1 at
+    // once; in a window the message stays on screen until the player closes the game. The first
+    // failure is kept.
+    void EndWithError(std::string message);
+    const std::string& GetError() const { return m_error; }
+    bool HasError() const { return !m_error.empty(); }
 
     // One display frame: pending scene change, scheduled calls, fade progress, destruction of
     // removed nodes, then drawing when a renderer is given.
@@ -88,6 +95,7 @@ private:
     std::vector<std::unique_ptr<Node>> m_releasePool;
     bool m_animating = true;
     bool m_ended = false;
+    std::string m_error;
     size_t m_frames = 0;
 };
 

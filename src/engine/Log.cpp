@@ -11,6 +11,7 @@ struct LogState {
     FILE* file = nullptr;
     bool toStderr = true;
     Log::Capture capture;
+    std::string last;
 };
 
 LogState& State() {
@@ -47,7 +48,12 @@ void Log::WriteLine(const std::string& text) {
         std::fprintf(state.file, "%s\n", line.c_str());
         std::fflush(state.file);
     }
+    state.last = line;
     if (state.capture) state.capture(line);
+}
+
+std::string Log::GetLastLine() {
+    return State().last;
 }
 
 bool Log::OpenFile(const std::string& path) {

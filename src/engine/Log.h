@@ -20,6 +20,10 @@ public:
     // Lines go to stderr unless this is switched off (tests keep their output quiet).
     static void SetStderrEnabled(bool enabled);
 
+    // The last line written, or "" before any. A failure further up can show the reason a
+    // loader logged without every loader passing it back.
+    static std::string GetLastLine();
+
     using Capture = std::function<void(const std::string& line)>;
     // Replaces the capture; an empty function removes it.
     static void SetCapture(Capture capture);

@@ -48,6 +48,7 @@ const char* RunOptions::Usage() {
            "  --screenshot-dir DIR   offscreen: write PNG screenshots into DIR\n"
            "  --screenshot-every K   offscreen: every K frames (default 30; 0: last only)\n"
            "  --input FILE           offscreen: touch script (FRAME PHASE ID X Y per line)\n"
+           "  --version              show the game's version\n"
            "  --help                 show this text\n";
 }
 
@@ -66,6 +67,8 @@ bool RunOptions::Parse(const std::vector<std::string>& args, std::string* error)
         std::string v;
         if (arg == "--help" || arg == "-h") {
             showHelp = true;
+        } else if (arg == "--version") {
+            showVersion = true;
         } else if (arg == "--fullscreen") {
             fullscreen = true;
         } else if (arg == "--offscreen") {
@@ -106,6 +109,8 @@ bool RunOptions::Parse(const std::vector<std::string>& args, std::string* error)
         }
     }
     if (offscreen && frames == 0) return fail("--offscreen needs --frames N");
+    // A window runs until the player closes it; a frame count there would be silently ignored.
+    if (!offscreen && frames != 0) return fail("--frames needs --offscreen");
     return true;
 }
 

@@ -30,6 +30,7 @@ struct RunOptions {
     std::string logFile;
 
     bool showHelp = false;
+    bool showVersion = false;
 
     // Parses argv[1..]; on failure returns false with a message naming the bad option.
     bool Parse(const std::vector<std::string>& args, std::string* error);

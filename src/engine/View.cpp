@@ -8,10 +8,10 @@ namespace engine {
 View::View(Size frameSize) : m_frameSize(frameSize), m_winSize(frameSize) {}
 
 void View::SetFrameSize(Size frameSize) {
-    const bool fitted = m_policy.has_value();
     m_frameSize = frameSize;
-    // Without a design resolution the game's space follows the window until it is fitted.
-    if (!fitted) m_winSize = frameSize;
+    // Without a design resolution the game's space follows the window until it is fitted or
+    // fixed.
+    if (!m_policy && !m_fixed) m_winSize = frameSize;
 }
 
 void View::SetDesignResolution(Size design, ResolutionPolicy policy) {

@@ -38,6 +38,9 @@ public:
 
     // The game's pixel space after fitting.
     Size GetWinSize() const { return m_winSize; }
+    // Keeps the game's space at its present size for good, fitted or not: the platform calls it
+    // once the game has launched and read it, so later resizes only scale and letter-box it.
+    void FixWinSize() { m_fixed = true; }
 
     Viewport GetViewport() const;
     // Window pixels (top-left origin, y down) to game view pixels (top-left origin, y down).
@@ -53,6 +56,7 @@ private:
     Size m_design;
     Size m_winSize;
     std::optional<ResolutionPolicy> m_policy;
+    bool m_fixed = false;
     bool m_displayStats = false;
 };
 

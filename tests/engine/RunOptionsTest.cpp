@@ -34,7 +34,7 @@ TEST(RunOptions, BadInputIsRejectedWithTheOptionNamed) {
     const std::vector<std::vector<std::string>> cases = {
         {"--window", "1280"}, {"--window", "0x720"},    {"--window", "12a0x720"}, {"--frames"},
         {"--frames", "-3"},   {"--fps", "0"},           {"--seed", "x"},          {"--offscreen"},
-        {"--bogus"},          {"--size", "1280x720x3"},
+        {"--bogus"},          {"--size", "1280x720x3"}, {"--frames", "120"},
     };
     for (const auto& args : cases) {
         engine::RunOptions o;
@@ -42,6 +42,15 @@ TEST(RunOptions, BadInputIsRejectedWithTheOptionNamed) {
         EXPECT_FALSE(o.Parse(args, &error)) << args[0];
         EXPECT_NE(error.find("--"), std::string::npos) << error;
     }
+}
+
+TEST(RunOptions, VersionAndHelpAreRequestsNotRuns) {
+    engine::RunOptions o;
+    std::string error;
+    ASSERT_TRUE(o.Parse({"--version"}, &error)) << error;
+    EXPECT_TRUE(o.showVersion);
+    EXPECT_FALSE(o.showHelp);
+    EXPECT_NE(std::string(engine::RunOptions::Usage()).find("--version"), std::string::npos);
 }
 
 }  // namespace

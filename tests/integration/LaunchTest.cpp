@@ -3,8 +3,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -118,6 +121,75 @@ TEST(Launch, ABadInputScriptFailsTheRunWithItsLine) {
                 dir.File("data") + " --log " + log + " 2>/dev/null");
     EXPECT_NE(status, 0);
     EXPECT_NE(ReadFile(log).find("line 3"), std::string::npos) << ReadFile(log);
+}
+
+// The built assets, each linked into dir, except `corrupt`, which is written with its first
+// bytes only.
+std::string AssetsWithCorruptFile(const testing_support::TempDir& dir, const std::string& corrupt) {
+    namespace fs = std::filesystem;
+    const fs::path assets = dir.File("assets");
+    fs::create_directories(assets);
+    for (const fs::directory_entry& entry : fs::directory_iterator(SIDESTRIKE_ASSETS_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name == corrupt) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string head(100, '\0');
+            in.read(head.data(), static_cast<std::streamsize>(head.size()));
+            std::ofstream(assets / name, std::ios::binary) << head;
+        } else {
+            fs::create_symlink(entry.path(), assets / name);
+        }
+    }
+    return assets.string();
+}
+
+TEST(Launch, AResourceThatCannotBeLoadedEndsTheRunWithItsName) {
+    testing_support::TempDir dir;
+    const std::string log = dir.File("game.log");
+    const std::string assets = AssetsWithCorruptFile(dir, "Menu.xoi");
+    const int status = RunGame("--offscreen --frames 600 --assets " + assets + " --data-dir " +
+                               dir.File("data") + " --log " + log + " 2>/dev/null");
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("Menu.xoi: offset"), std::string::npos) << text;
+    // It stopped when the menu failed, long before the 600 frames.
+    EXPECT_NE(text.find("offscreen run stopped at frame"), std::string::npos) << text;
+}
+
+TEST(Launch, AnEmptyAssetsFolderEndsTheRunNamingWhatIsMissing) {
+    testing_support::TempDir dir;
+    const std::string log = dir.File("game.log");
+    std::filesystem::create_directories(dir.File("empty"));
+    const int status =
+        RunGame("--offscreen --frames 600 --assets " + dir.File("empty") + " --data-dir " +
+                dir.File("data") + " --log " + log + " 2>/dev/null");
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(ReadFile(log).find(dir.File("empty")), std::string::npos) << ReadFile(log);
+}
+
+TEST(Launch, WithoutADisplayTheGameSaysSoInOneLineAndFails) {
+    testing_support::TempDir dir;
+    const std::string err = dir.File("stderr.txt");
+    const std::string command = "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY " +
+                                std::string(SIDESTRIKE_GAME_EXE) + " --data-dir " +
+                                dir.File("data") + " 2>" + err;
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = ReadFile(err);
+    EXPECT_NE(text.find("no usable display"), std::string::npos) << text;
+    EXPECT_NE(text.find("--offscreen"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+TEST(Launch, CommandLineRequestsAndMisuse) {
+    testing_support::TempDir dir;
+    const std::string out = dir.File("out.txt");
+    EXPECT_EQ(WEXITSTATUS(RunGame("--version >" + out + " 2>&1")), 0);
+    EXPECT_EQ(ReadFile(out).rfind("sidestrike ", 0), 0u) << ReadFile(out);
+    // A frame count without --offscreen would be ignored by a window: a usage error.
+    EXPECT_EQ(WEXITSTATUS(RunGame("--frames 120 >" + out + " 2>&1")), 2);
+    EXPECT_NE(ReadFile(out).find("--frames needs --offscreen"), std::string::npos) << ReadFile(out);
 }
 
 }  // namespace

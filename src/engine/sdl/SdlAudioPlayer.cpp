@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +53,28 @@ SDL_RWops* ReadOnlyStream(const std::vector<uint8_t>& bytes) {
     return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
+// ALSA's library prints its own complaints (a missing card, an unknown PCM) straight to stderr
+// while SDL probes it, many lines before SDL reports the one failure the game logs itself.
+// Its error handler is set to a silent one; the library is opened here only if it exists and
+// stays loaded so SDL's own later load shares the handler.
+extern "C" void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaMessages() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return set && set(&SilentAlsaError) == 0;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 SdlAudioPlayer::SdlAudioPlayer(const FileUtils& files) : m_files(files) {
+    SilenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Write("Audio: no audio device (%s); sound is silent", SDL_GetError());
         return;
