@@ -112,6 +112,17 @@ bool IsInside(float value, float limit) {
     return value >= 0 && value < limit;
 }
 
+// Closed ranges; NaN is never within.
+bool IsWithin(float value, float lo, float hi) {
+    return value >= lo && value <= hi;
+}
+
+// The ranges the game can use: volumes as the mixer takes them, the zoom as play clamps it (0
+// marks a record play never filled in), the button size as the in-play menu sets it.
+constexpr float kMaxViewScale = 2;
+constexpr float kMinButtonScale = 0.1f;
+constexpr float kMaxButtonScale = 2;
+
 }  // namespace
 
 CXFileManager::CXFileManager()
@@ -459,6 +470,7 @@ int CXFileManager::LoadOption() {
         SaveOption();
         return 1;
     }
+    const S_OPTION_USED_FS defaults = m_option;
 
     // Fields the file does not supply keep their defaults.
     OptionFileDesc desc = ToOptionFileDesc(m_option);
@@ -466,13 +478,32 @@ int CXFileManager::LoadOption() {
     if (state == SavedFileState::Read) ParseOptionFile(reader, &desc);
     m_option = FromOptionFileDesc(desc);
 
-    // Written as "not inside" so that NaN is replaced too.
+    // A value the game cannot use (NaN, infinite, out of its range, a button off the screen)
+    // takes its default; one line names them all. Written as "not inside" so NaN fails too.
+    std::string replaced;
+    auto keep = [&replaced](float* value, float fallback, bool usable, const char* name) {
+        if (usable) return;
+        char text[96];
+        std::snprintf(text, sizeof text, "%s%s %g", replaced.empty() ? "" : ", ", name, *value);
+        replaced += text;
+        *value = fallback;
+    };
+    S_OPTION_USED_FS& o = m_option;
     const float w = m_winSize.width;
     const float h = m_winSize.height;
-    if (!IsInside(m_option.leftButton.x, w)) m_option.leftButton.x = kButtonInsetX;
-    if (!IsInside(m_option.rightButton.x, w)) m_option.rightButton.x = w - kButtonInsetX;
-    if (!IsInside(m_option.leftButton.y, h)) m_option.leftButton.y = h - kButtonInsetBottom;
-    if (!IsInside(m_option.rightButton.y, h)) m_option.rightButton.y = h - kButtonInsetBottom;
+    keep(&o.volume, defaults.volume, IsWithin(o.volume, 0, 1), "volume");
+    keep(&o.volumeCopy, defaults.volumeCopy, IsWithin(o.volumeCopy, 0, 1), "volume copy");
+    keep(&o.viewScale, defaults.viewScale, IsWithin(o.viewScale, 0, kMaxViewScale), "view scale");
+    keep(&o.attackButtonScale, defaults.attackButtonScale,
+         IsWithin(o.attackButtonScale, kMinButtonScale, kMaxButtonScale), "attack button scale");
+    keep(&o.leftButton.x, kButtonInsetX, IsInside(o.leftButton.x, w), "left button x");
+    keep(&o.rightButton.x, w - kButtonInsetX, IsInside(o.rightButton.x, w), "right button x");
+    keep(&o.leftButton.y, h - kButtonInsetBottom, IsInside(o.leftButton.y, h), "left button y");
+    keep(&o.rightButton.y, h - kButtonInsetBottom, IsInside(o.rightButton.y, h), "right button y");
+    if (!replaced.empty()) {
+        engine::Log::Write("%s: %s cannot be used; the defaults are used instead", path.c_str(),
+                           replaced.c_str());
+    }
 
     // A zero scale marks a record that play never filled in; only the two switches are trusted.
     if (m_option.viewScale == 0) {

@@ -193,6 +193,83 @@ TEST_F(OptionsFileTest, ButtonsOutsideTheWindowTakeTheirDefaults) {
     }
 }
 
+// A damaged or foreign file: every value the game cannot use takes its default, the others stay,
+// and one log line names what was replaced.
+TEST_F(OptionsFileTest, UnusableValuesTakeTheirDefaultsWithOneLogLine) {
+    struct Case {
+        size_t offset;
+        float stored;
+        float loaded;
+        const char* named;  // in the log line; null: kept without a word
+    };
+    const float inf = INFINITY;
+    const Case kCases[] = {
+        {12, 1.2e28f, 0.5f, "volume 1.2e+28"},
+        {12, NAN, 0.5f, "volume nan"},
+        {12, -0.01f, 0.5f, "volume -0.01"},
+        {12, 1.0f, 1.0f, nullptr},
+        {12, 0.0f, 0.0f, nullptr},
+        {16, 1.5f, 0.5f, "volume copy 1.5"},
+        {24, inf, 1.0f, "view scale inf"},
+        {24, -1.0f, 1.0f, "view scale -1"},
+        {24, 2.5f, 1.0f, "view scale 2.5"},
+        {24, 1.5f, 1.5f, nullptr},
+        {40, 0.05f, 1.0f, "attack button scale 0.05"},
+        {40, -inf, 1.0f, "attack button scale -inf"},
+        {40, 2.0f, 2.0f, nullptr},
+        {40, 0.1f, 0.1f, nullptr},
+        {44, 1e23f, 104, "left button x 1e+23"},
+        {56, -1e23f, kH - 66, "right button y -1e+23"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " stored " << c.stored);
+        Bytes bytes = MakeNonDefaultFile();
+        PutF32(bytes, c.offset, c.stored);
+        WriteFile(bytes);
+        m_log.clear();
+        CXFileManager manager = MakeManager();
+        ASSERT_EQ(manager.LoadOption(), 1);
+        Bytes loaded(124, 0);
+        const S_OPTION_USED_FS& o = *manager.GetOption();
+        const std::pair<size_t, float> fields[] = {
+            {12, o.volume},        {16, o.volumeCopy},
+            {24, o.viewScale},     {40, o.attackButtonScale},
+            {44, o.leftButton.x},  {48, o.leftButton.y},
+            {52, o.rightButton.x}, {56, o.rightButton.y},
+        };
+        for (const auto& [offset, value] : fields) {
+            const float expected = offset == c.offset ? c.loaded : GetF32(bytes, offset);
+            EXPECT_EQ(value, expected) << "field at " << offset;
+        }
+        if (c.named) {
+            ASSERT_EQ(m_log.size(), 1u);
+            EXPECT_TRUE(LogMentions(c.named)) << m_log[0];
+        } else {
+            EXPECT_TRUE(m_log.empty()) << m_log[0];
+        }
+    }
+}
+
+TEST_F(OptionsFileTest, RandomBytesLoadAsValuesTheGameCanUse) {
+    Bytes bytes(124);
+    uint32_t state = 12345;
+    for (uint8_t& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(state >> 16);
+    }
+    WriteFile(bytes);
+    CXFileManager manager = MakeManager();
+    ASSERT_EQ(manager.LoadOption(), 1);
+    const S_OPTION_USED_FS& o = *manager.GetOption();
+    EXPECT_TRUE(o.volume >= 0 && o.volume <= 1);
+    EXPECT_TRUE(o.volumeCopy >= 0 && o.volumeCopy <= 1);
+    EXPECT_TRUE(o.viewScale >= 0 && o.viewScale <= 2);
+    EXPECT_TRUE(o.attackButtonScale >= 0.1f && o.attackButtonScale <= 2);
+    EXPECT_TRUE(o.leftButton.x >= 0 && o.leftButton.x < kW);
+    EXPECT_TRUE(o.rightButton.y >= 0 && o.rightButton.y < kH);
+    EXPECT_LE(m_log.size(), 1u);
+}
+
 TEST_F(OptionsFileTest, ZeroViewScaleResetsAllButTheTwoSwitches) {
     for (const bool switchesOn : {false, true}) {
         Bytes bytes = MakeNonDefaultFile();
