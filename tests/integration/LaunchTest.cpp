@@ -152,7 +152,9 @@ TEST(Launch, AResourceThatCannotBeLoadedEndsTheRunWithItsName) {
     EXPECT_NE(status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string text = ReadFile(log);
-    EXPECT_NE(text.find("Menu.xoi: offset"), std::string::npos) << text;
+    EXPECT_NE(text.find("Menu.xoi: "), std::string::npos) << text;
+    // The reason reaches the message the player is shown.
+    EXPECT_NE(text.find("resources cannot be loaded"), std::string::npos) << text;
     // It stopped when the menu failed, long before the 600 frames.
     EXPECT_NE(text.find("offscreen run stopped at frame"), std::string::npos) << text;
 }
