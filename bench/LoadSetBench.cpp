@@ -39,6 +39,9 @@
 
 namespace {
 
+// The load goal of one resource set.
+constexpr double kLoadGoalSeconds = 0.100;
+
 using Clock = std::chrono::steady_clock;
 using Names = std::span<const char* const>;
 
@@ -85,7 +88,7 @@ class OffscreenEngine {
 public:
     explicit OffscreenEngine(const std::string& assetsDir) {
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 32,
-                                                   SDL_PIXELFORMAT_RGBA32);
+                                                   SDL_PIXELFORMAT_ARGB8888);
         if (m_surface) m_sdl = SDL_CreateSoftwareRenderer(m_surface);
         if (!m_sdl) return;
         auto factory = std::make_unique<SwitchingTextureFactory>(m_sdl);
@@ -342,6 +345,8 @@ void RunLoadSet(benchmark::State& state, LoadedSet set) {
     state.counters["png_share"] = pngShare;
     state.counters["read_share"] = readShare;
     state.counters["parse_share"] = parseShare;
+    // Our goal: a set loads within 100 ms, so a ratio at or below 1 meets it.
+    state.counters["ratio_to_100ms"] = perLoad / kLoadGoalSeconds;
     char summary[320];
     std::snprintf(summary, sizeof(summary),
                   "%s set: %.1f MB in %zu files (%d PNG), %.0f ms a load = %.1f MB/s | PNG %.1f%% "

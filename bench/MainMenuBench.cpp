@@ -83,7 +83,8 @@ void BM_MainMenuFrame(benchmark::State& state) {
     const double fps =
         elapsed.count() > 0 ? static_cast<double>(state.iterations()) / elapsed.count() : 0;
     state.counters["fps"] = fps;
-    state.counters["ratio_to_60fps"] = fps / 60;
+    // The share of a 60 Hz display frame (16.7 ms) one frame takes; our goal is at most 0.25.
+    state.counters["ratio_to_16.7ms"] = fps > 0 ? (1.0 / fps) / (1.0 / 60) : 0;
 }
 
 // Without drawing: the menu world's step and the sprite rebuild alone.

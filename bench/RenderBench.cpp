@@ -111,12 +111,13 @@ void BM_DrawSpriteFrame(benchmark::State& state) {
     const double fps =
         elapsed.count() > 0 ? static_cast<double>(state.iterations()) / elapsed.count() : 0;
     state.counters["fps"] = fps;
-    state.counters["ratio_to_60fps"] = fps / 60;
+    // The share of a 60 Hz display frame (16.7 ms) one frame takes; our goal is at most 0.25.
+    state.counters["ratio_to_16.7ms"] = fps > 0 ? (1.0 / fps) / (1.0 / 60) : 0;
     state.counters["sprites"] = static_cast<double>(count);
 }
 
-// Rotated sprites take SDL's per-pixel triangle path; upright ones (most of the game's) its
-// scaled rectangle copy, so both are measured.
+// Rotated sprites take SDL's rotated copy; upright ones (most of the game's) its scaled
+// rectangle copy, so both are measured.
 BENCHMARK(BM_DrawSpriteFrame)
     ->ArgNames({"sprites", "rotated"})
     ->ArgsProduct({{100, 300, 1000}, {1, 0}})
