@@ -11,6 +11,7 @@
 #include "combat/S_CHARACTER_INFO_FIGHT.h"
 #include "combat/S_INFO_IN_ATTACK_FORMATION.h"
 #include "combat/S_REBOUND_ATTACK_ROUTE_INFO.h"
+#include "combat/S_SEARCH_ATTACK_AVOID_INFO.h"
 
 class CXAttackRoute;
 class CXAvoidRoute;
@@ -242,4 +243,83 @@ protected:
     int m_reboundCount = 0;
     std::array<S_REBOUND_ATTACK_ROUTE_INFO, 3> m_reboundRoutes{};
     const CXPattern* m_madeRoutePattern = nullptr;
+
+    // ---------------------------------------------------------------------------------------
+    // Route searches (CXFighterCharacterSearch.cpp) and engagement decisions
+    // (CXFighterCharacterEngage.cpp): choosing the route the fighter commits to.
+public:
+    // The callers start the best-cycles output at kSearchNotFound; a found route leaves it at
+    // kSearchFoundMax or below.
+    static constexpr int kSearchNotFound = 10000;
+    static constexpr int kSearchFoundMax = 9999;
+    // The grade of a clean mortal hit with a fresh motion: it ends the search at once.
+    static constexpr int kGradeFull = 100;
+
+    // Ordinary and extra attack routes first .. routeEnd - 1 of the current pattern in that
+    // order, graded against the target's forecast; every accepted route is committed (the last
+    // accepted stands). Returns the grade reached.
+    int SetAttack_1(S_SEARCH_ATTACK_AVOID_INFO* search, int first, int order, int* bestCycles,
+                    bool lastResort, int grade);
+    // Lays the judged frames of the candidate attack route, entered at entryPos, over the
+    // target's forecast: 0 no hit, 1 a hit, kGradeFull a mortal hit (hero searches only).
+    int CheckFitAttack(S_SEARCH_ATTACK_AVOID_INFO* search, const POS_POINT* entryPos,
+                       int frameCount, bool lastResort, uint32_t blowFlags);
+    // The made attack routes joined to the current pattern, first .. routeEnd - 1.
+    int SetAttackMade_1(S_SEARCH_ATTACK_AVOID_INFO* search, int first, int order, int* bestCycles,
+                        int grade);
+    // The first avoid route (below routeEnd) that keeps the fighter out of the target's attack
+    // window is committed. Returns the number of routes looked at.
+    int SetAvoid_1(S_SEARCH_ATTACK_AVOID_INFO* search, int* bestCycles, int side);
+    // 1 when the candidate avoid route, entered as entryCopy, stays clear of the target's
+    // attack window; -1 when it does not. Leaves the wait and repeats it worked out.
+    int CheckFitAvoid(S_SEARCH_ATTACK_AVOID_INFO* search, S_CHARACTER_INFO* entryCopy, int side);
+    // The bar the candidate route's hand grabs when it first enters a hanging pattern, or null;
+    // *out gets the move that brings the hand onto the bar, *outLink the grabbing step.
+    CXMapObj* IsGetHorizontalBar(const S_SEARCH_ATTACK_AVOID_INFO* search,
+                                 const S_CHARACTER_INFO* copy, POS_POINT* out,
+                                 S_ROUTE_LINK_INFO* outLink) const;
+    // Whether the candidate route grabs its bar with the same step as link.
+    bool IsReGetHorizontalBar(const S_SEARCH_ATTACK_AVOID_INFO* search,
+                              const S_CHARACTER_INFO* copy, const CXMapObj* bar,
+                              const S_ROUTE_LINK_INFO* link) const;
+    // Hero, every step: reach for, catch and hang on a horizontal bar.
+    void CheckHorizontalBar();
+    // Hero: the attack routes that kick off the wall at wallX towards side; up to three are kept
+    // as rebound routes. Returns how many.
+    int GetRouteReboundWall(int side, float wallX);
+    bool CheckFitReboundAttack(S_REBOUND_ATTACK_ROUTE_INFO* rebound, const POS_POINT* entryPos,
+                               int frameCount, int side, float wallX);
+
+    // Enemy: the walk-up-and-strike rule against the hero. 0 nothing to do, 1 strike now, 2 a
+    // step back or a run was raised.
+    int AttackPC(const S_CHARACTER_INFO_FIGHT* hero);
+    // Enemy in the formation: whether it may engage now (*engaged), or the slot-keeping step it
+    // takes instead. 4 means a member got past the hero.
+    int DetectPC(const S_CHARACTER_INFO_FIGHT* hero, bool* engaged);
+    void BackupAttackPCLeftFormation(const S_CHARACTER_INFO* hero, int heroTarget);
+    void BackupAttackPCRightFormation(const S_CHARACTER_INFO* hero, int heroTarget);
+    // Front member's approach while the hero fights someone else.
+    void AttackPCLeftAtNotAttack(const S_CHARACTER_INFO* hero);
+    void AttackPCRightAtNotAttack(const S_CHARACTER_INFO* hero);
+    // Enemy: commits to an attack against the hero's forecast, or raises a movement event.
+    void SetAttackForNPC(const S_CHARACTER_INFO_FIGHT* hero, bool noFallback);
+    // Hero: 1 when there is a target on side; otherwise turns or steps towards it, 0.
+    int CheckAttackStep(int side, int leftTarget, int rightTarget);
+    // Hero: commits to an attack (or an avoid) against the target's forecast, or raises a
+    // movement event and reserves the attack; false when nothing was done at all.
+    bool SetAttack(const S_CHARACTER_INFO* target, const CXActionPlan* targetPlan,
+                   float gapBehindTarget, const S_CHARACTER_INFO_FIGHT* enemyBehind, int side);
+
+private:
+    // Copies the fighter's info into copy and plays it to the moment route step step0 is taken:
+    // search's entry cycles are set, copy is in the link's target pattern. False when the step
+    // cannot be taken from the current frame (or, for frameSwitchOnly, switches at once).
+    bool ProjectRouteEntry(S_SEARCH_ATTACK_AVOID_INFO* search, const S_ROUTE_LINK_INFO* step0,
+                           S_CHARACTER_INFO* copy, bool frameSwitchOnly) const;
+    // Hero: the sweep [from, to] of a route starting at x lies between his walls; touching a
+    // wall is allowed unless touchFails.
+    bool IsSweepInsideWalls(float x, float from, float to, bool touchFails) const;
+    // The avoid search's last-chance walk over the links after the first.
+    int CheckFitAvoidLaterLinks(const S_SEARCH_ATTACK_AVOID_INFO* search, S_CHARACTER_INFO* copy,
+                                int side) const;
 };
