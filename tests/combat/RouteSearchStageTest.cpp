@@ -1,0 +1,323 @@
+// The route searches judged by what happens next on a built-in stage: a fighter commits to the
+// route the search chose against its opponent's forecast, both are played on with the real
+// playback, route following and physics, and the real hit test decides whether the promised
+// hit lands, and when.
+//
+// The forecast the searches read is written by playing a twin of the opponent (made and
+// brought to the same state the same way) ahead: what a perfect forecast would say. That keeps
+// these tests about the search, whatever the forecasts get wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FighterDuel.h"
+#include "character/CharacterEvent.h"
+#include "combat/CXActionPlan.h"
+#include "combat/CXFighterCharacter.h"
+#include "combat/FighterState.h"
+#include "combat/S_SEARCH_ATTACK_AVOID_INFO.h"
+#include "resource/CXAttackRoute.h"
+#include "resource/CXMotion.h"
+#include "resource/CXPattern.h"
+#include "support/BuiltInStage.h"
+
+namespace combat_test {
+namespace {
+
+using testing_support::BuiltInStage;
+
+constexpr int kSettleSteps = 10;
+constexpr float kHeroX = 400;
+
+enum class HeroDoes { Stand, Walk, Attack };
+
+struct EnemyCase {
+    friend void PrintTo(const EnemyCase& c, std::ostream* os) { *os << c.what; }
+
+    const char* what;
+    uint32_t enemyCode;
+    HeroDoes hero;
+    float distance;  // the enemy stands this far right of the hero, facing him
+};
+
+const EnemyCase kEnemyCases[] = {
+    {"soldier, hero standing, near", BuiltInStage::kCodeSoldier, HeroDoes::Stand, 70},
+    {"soldier, hero standing, far", BuiltInStage::kCodeSoldier, HeroDoes::Stand, 110},
+    {"soldier, hero walking up", BuiltInStage::kCodeSoldier, HeroDoes::Walk, 140},
+    {"soldier, hero attacking", BuiltInStage::kCodeSoldier, HeroDoes::Attack, 90},
+    {"heavy, hero standing", BuiltInStage::kCodeHeavy, HeroDoes::Stand, 90},
+    {"heavy, hero walking up", BuiltInStage::kCodeHeavy, HeroDoes::Walk, 150},
+    {"heavy, hero attacking", BuiltInStage::kCodeHeavy, HeroDoes::Attack, 100},
+};
+
+// The commands of the hero's part: a walk keeps asking to walk on.
+FighterDuel::Commands HeroCommands(HeroDoes does) {
+    if (does != HeroDoes::Walk) return {};
+    return [](CXFighterCharacter& f, int) { f.GetEventManager()->AddEvent1(kCharEventWalk); };
+}
+
+// The search of an enemy against the hero's forecast, set up as the enemy's attack entry point
+// sets it up, over the ordinary routes of its pattern.
+S_SEARCH_ATTACK_AVOID_INFO EnemySearch(const CXFighterCharacter& enemy,
+                                       const CXFighterCharacter& hero, const CXActionPlan* plan) {
+    S_SEARCH_ATTACK_AVOID_INFO search;
+    search.target = hero.GetCharacterInfo();
+    search.targetPlan = plan;
+    search.startCycle = enemy.GetCycle() + 1;
+    const float x = enemy.GetCharacterInfo()->pos.x;
+    const float hx = hero.GetCharacterInfo()->pos.x;
+    search.targetBehind = enemy.GetDirection() < 0 ? hx > x : x > hx;
+    search.enemyMode = 1;
+    search.routeEnd = enemy.GetCharacterInfo()->pattern->GetCountAttackRoute();
+    return search;
+}
+
+class EnemyAttackTest : public ::testing::TestWithParam<EnemyCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_duel.Load()); }
+    FighterDuel m_duel;
+};
+
+TEST_P(EnemyAttackTest, CommittedRouteLandsItsHitOnThePromisedStep) {
+    const EnemyCase& c = GetParam();
+    CXFighterCharacter* hero =
+        m_duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+    CXFighterCharacter* twin =
+        m_duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+    CXFighterCharacter* enemy =
+        m_duel.Make(c.enemyCode, {kHeroX + c.distance, FighterDuel::kGround}, true);
+    ASSERT_TRUE(hero && twin && enemy);
+    int cycle = m_duel.Settle(kSettleSteps);
+    if (c.hero == HeroDoes::Attack) {
+        // The hero swings at nothing in particular; his twin does the same.
+        const CXAttackRoute* swing = hero->GetCharacterInfo()->pattern->GetAttackRoute(0);
+        ASSERT_TRUE(hero->SetAttackRoute(swing, -1));
+        ASSERT_TRUE(twin->SetAttackRoute(swing, -1));
+    }
+    const FighterDuel::Commands heroCommands = HeroCommands(c.hero);
+    CXActionPlan plan;
+    FighterDuel::RecordTwin(*twin, cycle + 1, heroCommands, &plan);
+
+    S_SEARCH_ATTACK_AVOID_INFO search = EnemySearch(*enemy, *hero, &plan);
+    int best = CXFighterCharacter::kSearchNotFound;
+    const int pattern0Routes = search.routeEnd;
+    ASSERT_GT(pattern0Routes, 0);
+    enemy->SetAttack_1(&search, 0, 1, &best, false, 0);
+    ASSERT_LE(best, CXFighterCharacter::kSearchFoundMax) << m_duel.Describe(*enemy);
+    const CXAttackRoute* route = enemy->GetActiveAttackRoute();
+    ASSERT_NE(route, nullptr);
+    // The search promises the hit among the first half of the judged frames, which begin
+    // `best` steps after the next one.
+    const int judged = (route->GetCountAttackMotionFrame() + 1) / 2;
+    const int first = search.startCycle + best;
+    const int last = first + judged - 1;
+
+    int hitCycle = -1;
+    std::string trace;
+    for (int i = 0; i < CXActionPlan::kMaxStep && hitCycle < 0; ++i) {
+        ++cycle;
+        FighterDuel::StepFighter(*hero, cycle, heroCommands);
+        const int code = FighterDuel::StepFighter(*enemy, cycle, {});
+        trace += std::to_string(cycle) + ": " + m_duel.Describe(*enemy) + " / " +
+                 m_duel.Describe(*hero) + "\n";
+        if (code >= kAttackCodeSingle && FighterDuel::IsHit(*enemy, *hero)) hitCycle = cycle;
+    }
+    ASSERT_GE(hitCycle, 0) << "promised at " << first << ".." << last << "\n" << trace;
+    EXPECT_GE(hitCycle, first) << trace;
+    EXPECT_LE(hitCycle, last) << trace;
+    // The forecast was the hero's true future.
+    const S_ACTION_PLAN_INFO* step = plan.GetActionPlanInfo(hitCycle - plan.GetStartCycle());
+    EXPECT_FLOAT_EQ(step->x, hero->GetCharacterInfo()->pos.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stage01, EnemyAttackTest, ::testing::ValuesIn(kEnemyCases));
+
+// The enemies' entry point commits to the same kind of route and names no target itself.
+TEST(EnemyEntryPoint, CommitsToARouteAndDropsItsWalkEvents) {
+    FighterDuel duel;
+    ASSERT_TRUE(duel.Load());
+    CXFighterCharacter* hero =
+        duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+    CXFighterCharacter* twin =
+        duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+    CXFighterCharacter* enemy =
+        duel.Make(BuiltInStage::kCodeSoldier, {kHeroX + 80, FighterDuel::kGround}, true);
+    ASSERT_TRUE(hero && twin && enemy);
+    const int cycle = duel.Settle(kSettleSteps);
+    CXActionPlan plan;
+    FighterDuel::RecordTwin(*twin, cycle + 1, {}, &plan);
+    S_CHARACTER_INFO_FIGHT heroFight = *hero->GetCharacterInfoFight();
+    heroFight.actionPlan = &plan;
+
+    enemy->GetEventManager()->AddEvent1(kCharEventWalk | kCharEventStepBack);
+    enemy->SetAttackForNPC(&heroFight, false);
+    ASSERT_NE(enemy->GetActiveAttackRoute(), nullptr);
+    EXPECT_EQ(enemy->GetEventBit() & (kCharEventWalk | kCharEventStepBack), 0u);
+    EXPECT_EQ(enemy->GetPatternAtAttackRouteMade(), enemy->GetCharacterInfo()->pattern);
+}
+
+// An empty forecast gives nothing to plan against: the enemy does nothing at all.
+TEST(EnemyEntryPoint, EmptyForecastDoesNothing) {
+    FighterDuel duel;
+    ASSERT_TRUE(duel.Load());
+    CXFighterCharacter* hero =
+        duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+    CXFighterCharacter* enemy =
+        duel.Make(BuiltInStage::kCodeSoldier, {kHeroX + 80, FighterDuel::kGround}, true);
+    ASSERT_TRUE(hero && enemy);
+    duel.Settle(kSettleSteps);
+    CXActionPlan plan;
+    S_CHARACTER_INFO_FIGHT heroFight = *hero->GetCharacterInfoFight();
+    heroFight.actionPlan = &plan;
+    const uint32_t before = enemy->GetEventBit();
+    enemy->SetAttackForNPC(&heroFight, false);
+    EXPECT_EQ(enemy->GetActiveAttackRoute(), nullptr);
+    EXPECT_EQ(enemy->GetEventBit(), before);
+}
+
+// Out of reach of every route, an enemy whose pattern may step aside walks on (or, with the
+// no-fallback flag, does nothing).
+TEST(EnemyEntryPoint, NothingInReachRaisesTheFallbackUnlessForbidden) {
+    for (const bool noFallback : {false, true}) {
+        FighterDuel duel;
+        ASSERT_TRUE(duel.Load());
+        CXFighterCharacter* hero =
+            duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+        CXFighterCharacter* twin =
+            duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+        CXFighterCharacter* enemy =
+            duel.Make(BuiltInStage::kCodeSoldier, {kHeroX + 600, FighterDuel::kGround}, true);
+        ASSERT_TRUE(hero && twin && enemy);
+        const int cycle = duel.Settle(kSettleSteps);
+        CXActionPlan plan;
+        FighterDuel::RecordTwin(*twin, cycle + 1, {}, &plan);
+        S_CHARACTER_INFO_FIGHT heroFight = *hero->GetCharacterInfoFight();
+        heroFight.actionPlan = &plan;
+        enemy->GetEventManager()->ClearEventBit();
+        enemy->SetAttackForNPC(&heroFight, noFallback);
+        EXPECT_EQ(enemy->GetActiveAttackRoute(), nullptr);
+        const CXPattern* pattern = enemy->GetCharacterInfo()->pattern;
+        uint32_t expected = 0;
+        if (!noFallback) {
+            if (pattern->GetCountAttackRoute() == pattern->GetCountExAttackRoute()) {
+                expected = kCharEventAttack;
+            } else if (pattern->GetAttr(0x00100000)) {
+                expected = kCharEventWalk;
+            }
+        }
+        EXPECT_EQ(enemy->GetEventBit(), expected) << "noFallback " << noFallback;
+    }
+}
+
+struct HeroCase {
+    friend void PrintTo(const HeroCase& c, std::ostream* os) { *os << c.what; }
+
+    const char* what;
+    uint32_t enemyCode;
+    float distance;
+};
+
+const HeroCase kHeroCases[] = {
+    {"soldier close", BuiltInStage::kCodeSoldier, 70},
+    {"soldier mid", BuiltInStage::kCodeSoldier, 100},
+    {"heavy close", BuiltInStage::kCodeHeavy, 80},
+    {"heavy mid", BuiltInStage::kCodeHeavy, 110},
+};
+
+class HeroAgainstAttackTest : public ::testing::TestWithParam<HeroCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_duel.Load()); }
+    FighterDuel m_duel;
+};
+
+// Against an enemy already winding up, the hero's search takes only hits that land before the
+// enemy's attack goes live; the real run confirms the hit comes first.
+TEST_P(HeroAgainstAttackTest, AcceptsOnlyHitsBeforeTheEnemysWindowOpens) {
+    const HeroCase& c = GetParam();
+    CXFighterCharacter* hero =
+        m_duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+    CXFighterCharacter* enemy =
+        m_duel.Make(c.enemyCode, {kHeroX + c.distance, FighterDuel::kGround}, true);
+    CXFighterCharacter* twin =
+        m_duel.Make(c.enemyCode, {kHeroX + c.distance, FighterDuel::kGround}, true);
+    ASSERT_TRUE(hero && enemy && twin);
+    int cycle = m_duel.Settle(kSettleSteps);
+    // The enemy's slowest opening: the route whose attack comes last.
+    const CXPattern* stand = enemy->GetCharacterInfo()->pattern;
+    const CXAttackRoute* swing = stand->GetAttackRoute(0);
+    for (int i = 1; i < stand->GetCountAttackRoute(); ++i) {
+        const CXAttackRoute* r = stand->GetAttackRoute(i);
+        if (r->GetCycleToAttack() > swing->GetCycleToAttack()) swing = r;
+    }
+    ASSERT_TRUE(enemy->SetAttackRoute(swing, 0));
+    ASSERT_TRUE(twin->SetAttackRoute(swing, 0));
+    CXActionPlan plan;
+    FighterDuel::RecordTwin(*twin, cycle + 1, {}, &plan);
+    ASSERT_EQ(plan.GetAttr(), kPlanKindAttack);
+    const int windowOpens = plan.GetStartCycle() + plan.GetAttackStartStep();
+
+    const bool done = hero->SetAttack(enemy->GetCharacterInfo(), &plan, -1, nullptr, 1);
+    EXPECT_TRUE(done);
+    if (hero->GetActiveAttackRoute() == nullptr) {
+        // Nothing lands in time: the hero has no avoid route in this pack, so he closes in or
+        // guards and tries again on the next motion change.
+        EXPECT_EQ(hero->GetAttackReserved(), kAttackReserveOnMotionChange);
+        GTEST_SKIP() << "no attack lands before the window at this distance";
+    }
+    int hitCycle = -1;
+    std::string trace;
+    for (int i = 0; i < CXActionPlan::kMaxStep && hitCycle < 0; ++i) {
+        ++cycle;
+        const int code = FighterDuel::StepFighter(*hero, cycle, {});
+        FighterDuel::StepFighter(*enemy, cycle, {});
+        trace += std::to_string(cycle) + ": " + m_duel.Describe(*hero) + " / " +
+                 m_duel.Describe(*enemy) + "\n";
+        if (code >= kAttackCodeSingle && FighterDuel::IsHit(*hero, *enemy)) hitCycle = cycle;
+    }
+    ASSERT_GE(hitCycle, 0) << trace;
+    EXPECT_LT(hitCycle, windowOpens) << trace;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stage01, HeroAgainstAttackTest, ::testing::ValuesIn(kHeroCases));
+
+// The same forecast read as an attack whose window opens at once leaves nothing to take, while
+// read as a plain stand it does: the window is what rules the hits out.
+TEST(HeroAttackSearch, AWindowOpenFromTheFirstStepRulesOutEveryHit) {
+    FighterDuel duel;
+    ASSERT_TRUE(duel.Load());
+    CXFighterCharacter* hero =
+        duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+    CXFighterCharacter* enemy =
+        duel.Make(BuiltInStage::kCodeSoldier, {kHeroX + 80, FighterDuel::kGround}, true);
+    CXFighterCharacter* twin =
+        duel.Make(BuiltInStage::kCodeSoldier, {kHeroX + 80, FighterDuel::kGround}, true);
+    ASSERT_TRUE(hero && enemy && twin);
+    const int cycle = duel.Settle(kSettleSteps);
+    CXActionPlan plan;
+    FighterDuel::RecordTwin(*twin, cycle + 1, {}, &plan);
+
+    struct Reading {
+        uint8_t kind;
+        int windowStart;
+        bool attacks;
+    };
+    for (const Reading r :
+         {Reading{kPlanKindKeepMotion, -1, true}, Reading{kPlanKindAttack, 0, false}}) {
+        plan.SetAttr(r.kind);
+        plan.SetAttackStartStep(r.windowStart);
+        plan.SetAttackEndStep(r.windowStart);
+        hero->EndAttack(false, true);
+        S_SEARCH_ATTACK_AVOID_INFO search;
+        search.target = enemy->GetCharacterInfo();
+        search.targetPlan = &plan;
+        search.startCycle = hero->GetCycle() + 1;
+        search.routeEnd = hero->GetCharacterInfo()->pattern->GetCountAttackRoute();
+        int best = CXFighterCharacter::kSearchNotFound;
+        hero->SetAttack_1(&search, 0, 0, &best, false, 0);
+        EXPECT_EQ(hero->GetActiveAttackRoute() != nullptr, r.attacks) << "kind " << int(r.kind);
+        EXPECT_EQ(best <= CXFighterCharacter::kSearchFoundMax, r.attacks);
+    }
+}
+
+}  // namespace
+}  // namespace combat_test
