@@ -130,6 +130,46 @@ TEST_P(EnemyAttackTest, CommittedRouteLandsItsHitOnThePromisedStep) {
     EXPECT_FLOAT_EQ(step->x, hero->GetCharacterInfo()->pos.x);
 }
 
+// The whole chain as the stage world runs it: the hero's own forecast, the enemies' entry
+// point, the real steps.
+TEST_P(EnemyAttackTest, WithTheHerosOwnForecastTheHitLands) {
+    const EnemyCase& c = GetParam();
+    CXFighterCharacter* hero =
+        m_duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+    CXFighterCharacter* enemy =
+        m_duel.Make(c.enemyCode, {kHeroX + c.distance, FighterDuel::kGround}, true);
+    ASSERT_TRUE(hero && enemy);
+    const FighterDuel::Commands heroCommands = HeroCommands(c.hero);
+    int cycle = m_duel.Settle(kSettleSteps);
+    // A walking hero is already on his way when the forecast is made.
+    if (heroCommands) {
+        for (int i = 0; i < kSettleSteps; ++i) {
+            ++cycle;
+            FighterDuel::StepFighter(*hero, cycle, heroCommands);
+            FighterDuel::StepFighter(*enemy, cycle, {});
+        }
+    }
+    if (c.hero == HeroDoes::Attack) {
+        const CXAttackRoute* swing = hero->GetCharacterInfo()->pattern->GetAttackRoute(0);
+        ASSERT_TRUE(hero->SetAttackRoute(swing, -1));
+    }
+    ASSERT_GT(hero->SimulateActionPC(), 0);
+    enemy->SetAttackForNPC(hero->GetCharacterInfoFight(), true);
+    ASSERT_NE(enemy->GetActiveAttackRoute(), nullptr) << m_duel.Describe(*enemy);
+
+    int hitCycle = -1;
+    std::string trace;
+    for (int i = 0; i < CXActionPlan::kMaxStep && hitCycle < 0; ++i) {
+        ++cycle;
+        FighterDuel::StepFighter(*hero, cycle, heroCommands);
+        const int code = FighterDuel::StepFighter(*enemy, cycle, {});
+        trace += std::to_string(cycle) + ": " + m_duel.Describe(*enemy) + " / " +
+                 m_duel.Describe(*hero) + "\n";
+        if (code >= kAttackCodeSingle && FighterDuel::IsHit(*enemy, *hero)) hitCycle = cycle;
+    }
+    EXPECT_GE(hitCycle, 0) << trace;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stage01, EnemyAttackTest, ::testing::ValuesIn(kEnemyCases));
 
 // The enemies' entry point commits to the same kind of route and names no target itself.
