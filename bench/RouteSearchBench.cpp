@@ -31,8 +31,8 @@ public:
     Skirmish() {
         if (!m_stage.Load(0)) return;
         m_hero = Make(BuiltInStage::kCodeHero, kHeroX, false);
-        m_left = Make(BuiltInStage::kCodeSoldier, kHeroX - 70, false);
-        m_right = Make(BuiltInStage::kCodeHeavy, kHeroX + 80, true);
+        m_left = Make(BuiltInStage::kCodeSoldier, kHeroX - 110, false);
+        m_right = Make(BuiltInStage::kCodeHeavy, kHeroX + 120, true);
         if (!m_hero || !m_left || !m_right) return;
         for (int cycle = 1; cycle <= 10; ++cycle) {
             for (CXFighterCharacter* f : {m_hero, m_left, m_right}) {
@@ -49,6 +49,9 @@ public:
     }
 
     bool Ok() const { return m_ok; }
+    int64_t EnemyPlanSteps() const { return m_enemyPlanSteps; }
+    int64_t EnemyPlansAttacking() const { return m_enemyPlansAttacking; }
+    int64_t HeroPlanSteps() const { return m_heroPlanSteps; }
 
     // One step's worth of searching; returns how many routes were committed, so the work
     // cannot be dropped.
@@ -66,6 +69,8 @@ public:
             m_hero->EndAttack(false, true);
             m_hero->EndAvoid();
             e->SimulateActionNPC(&scratch, m_hero->GetCharacterInfo());
+            m_enemyPlanSteps += e->GetActionPlan()->GetCountStep();
+            m_enemyPlansAttacking += e->GetActionPlan()->GetAttr() == kPlanKindAttack;
             m_hero->SetAttack(e->GetCharacterInfo(), e->GetActionPlan(), -1,
                               other->GetCharacterInfoFight(), side);
             committed += m_hero->GetActiveAttackRoute() != nullptr;
@@ -73,7 +78,7 @@ public:
         }
         m_hero->EndAttack(false, true);
         m_hero->EndAvoid();
-        m_hero->SimulateActionPC();
+        m_heroPlanSteps += m_hero->SimulateActionPC();
         for (CXFighterCharacter* e : {m_left, m_right}) {
             e->EndAttack(false, true);
             e->SetAttackForNPC(m_hero->GetCharacterInfoFight(), true);
@@ -116,6 +121,9 @@ private:
     CXFighterCharacter* m_left = nullptr;
     CXFighterCharacter* m_right = nullptr;
     bool m_ok = false;
+    int64_t m_enemyPlanSteps = 0;
+    int64_t m_enemyPlansAttacking = 0;
+    int64_t m_heroPlanSteps = 0;
 };
 
 void BM_RouteSearchStep(benchmark::State& state) {
@@ -126,14 +134,22 @@ void BM_RouteSearchStep(benchmark::State& state) {
     }
     double seconds = 0;
     int64_t searches = 0;
+    int64_t committed = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(skirmish.SearchStep());
+        committed += skirmish.SearchStep();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++searches;
     }
     const double perStep = seconds / static_cast<double>(searches);
+    const double n = static_cast<double>(searches);
     state.counters["us_per_step"] = perStep * 1e6;
+    // What the searches had to work with, per step: the enemies' and the hero's forecast
+    // lengths, how many enemy forecasts were attacks, and the routes committed.
+    state.counters["enemy_plan_steps"] = static_cast<double>(skirmish.EnemyPlanSteps()) / n;
+    state.counters["enemy_attack_plans"] = static_cast<double>(skirmish.EnemyPlansAttacking()) / n;
+    state.counters["hero_plan_steps"] = static_cast<double>(skirmish.HeroPlanSteps()) / n;
+    state.counters["routes_committed"] = static_cast<double>(committed) / n;
     state.counters["share_of_33ms_step"] = perStep / kStepSeconds;
 }
 BENCHMARK(BM_RouteSearchStep);
