@@ -336,5 +336,44 @@ TEST(HeroEntryPoint, KeepsAShortAvoidAndDropsALongOneToCloseIn) {
     }
 }
 
+struct ReboundCase {
+    friend void PrintTo(const ReboundCase& c, std::ostream* os) { *os << c.what; }
+
+    const char* what;
+    int32_t motion;
+    float wallX;  // a wall to the hero's right, for an attack to his left
+    bool found;
+};
+
+// The fixture's kick, entered at x 100 facing right: the body spans 90..110 on the frame before
+// the lunge and 100..120 on the contact frame.
+const ReboundCase kReboundCases[] = {
+    {"the contact frame reaches the wall", kKick, 115, true},
+    {"the body reaches the wall before the contact run", kKick, 105, false},
+    {"the contact frame stays short of the wall", kKick, 125, false},
+    {"a contact run from the first frame walked gives no rebound", kKickEarly, 115, false},
+};
+
+class ReboundTest : public ::testing::TestWithParam<ReboundCase> {};
+
+TEST_P(ReboundTest, KicksOffTheWallOnlyFromTheContactRun) {
+    const ReboundCase& c = GetParam();
+    SearchFixture fx;
+    ASSERT_TRUE(fx.Load(ReboundSet(c.motion)));
+    CXFighterCharacter* hero = fx.MakeFighter({kFighterX, SearchFixture::kGround}, kObjTypeHero);
+    EXPECT_EQ(hero->GetRouteReboundWall(-1, c.wallX), c.found ? 1 : 0);
+    EXPECT_EQ(hero->GetCountRebound(), c.found ? 1 : 0);
+    if (!c.found) return;
+    const S_REBOUND_ATTACK_ROUTE_INFO* r = hero->GetRebounInfo(0);
+    EXPECT_EQ(r->route, hero->GetCharacterInfo()->pattern->GetAttackRoute(0));
+    // The kick turns the hero round into pattern 2 and moves him back along his new facing.
+    EXPECT_EQ(r->pattern, fx.Patterns().GetPattern(2));
+    EXPECT_EQ(r->direction, -1);
+    EXPECT_EQ(r->frameIndex, 0);
+    EXPECT_FLOAT_EQ(r->kickX, kFighterX - (120 - c.wallX) + 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ReboundTest, ::testing::ValuesIn(kReboundCases));
+
 }  // namespace
 }  // namespace combat_test

@@ -108,6 +108,37 @@ PatternSetDesc SearchSet(const std::vector<SearchRouteSpec>& routes, bool withAv
     return d;
 }
 
+PatternSetDesc ReboundSet(int32_t motion) {
+    PatternSetPatternDesc stand =
+        PatternOf(kStand, {LinkTo(0, kStand, 0, 0), LinkTo(1, motion, 0, 0)});
+    PatternSetAttackRouteDesc route;
+    route.attackMotionFrameIndex = 3;
+    route.attackMotionFrameCount = 1;
+    route.cycleToAttack = 3;
+    route.xOffset = 10;
+    route.xRangeTo = 20;
+    route.motionIndex = motion;
+    route.attackPatternIndex = 1;
+    route.routeLinks = {{1, 0, 0}};
+    stand.attackRoutes = {route};
+    stand.secondOrder = {0};
+    PatternSetPatternDesc kick = PatternOf(motion, {LinkTo(0, kStand, 3, 3)});
+    kick.attr = kPatternAttrReboundAttack | kPatternAttrAttackValue;
+    kick.attackValue = 20;
+    PatternSetLinkDesc off = LinkTo(2, kStand, 2, kSwitchNow);
+    off.eventTriggerBits = 0x20000000;  // the wall in front
+    off.entries.front().xOffset = -4;
+    kick.links.push_back(off);
+    PatternSetPatternDesc turned = PatternOf(kStand, {LinkTo(2, kStand, 0, 0)});
+    turned.attr = kPatternAttrReverseFacing;
+    PatternSetDesc d;
+    d.patternCode = 92;
+    d.sheetName = "G";
+    d.actionNames = {"G_Act"};
+    d.patterns = {stand, kick, turned};
+    return d;
+}
+
 SearchFixture::SearchFixture() : m_engine({1280, 720}, m_dir.Path()) {
     FrameSheetDesc sheet;
     sheet.name = "G";
@@ -141,6 +172,16 @@ SearchFixture::SearchFixture() : m_engine({1280, 720}, m_dir.Path()) {
     action.motions[kHighSwing] =
         MotionOf(kMotionAttrAttackB, {Frame(1, 1, kFrameAttrAttackActive)});
     action.motions[kLowSwing] = MotionOf(kMotionAttrAttackB, {Frame(8, 1, kFrameAttrAttackActive)});
+    // The kick lunges 10 as it touches the wall on its third frame and strikes on its fourth;
+    // offsets follow the moves.
+    std::vector<MotionFrameDesc> kick = {Frame(0, 1), Frame(0, 1), Frame(0, 1, kFrameAttrRebound),
+                                         Frame(1, 1, kFrameAttrAttackActive)};
+    kick[2].moveX = 10;
+    kick[2].offsetX = 10;
+    kick[3].offsetX = 10;
+    action.motions[kKick] = MotionOf(kMotionAttrAttackB, kick);
+    kick[1].attr |= kFrameAttrRebound;
+    action.motions[kKickEarly] = MotionOf(kMotionAttrAttackB, kick);
     m_engine.WriteAsset("G_Act.act", WriteActionFile(action));
 
     MapFileDesc map;

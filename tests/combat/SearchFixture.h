@@ -37,6 +37,8 @@ enum SearchMotion : int32_t {
     kThin,       // frame 7, 2 steps
     kHighSwing,  // frame 1, 1 step, live
     kLowSwing,   // frame 8, 1 step, live
+    kKick,       // a wall kick: frames 0, 0, 0 (+10, touching the wall), 1 live; see ReboundSet
+    kKickEarly,  // the same with the wall-contact run from its second frame on
     kSearchMotionCount
 };
 
@@ -49,6 +51,12 @@ struct SearchRouteSpec {
 };
 
 PatternSetDesc SearchSet(const std::vector<SearchRouteSpec>& routes, bool withAvoid);
+
+// A fighter that kicks off a wall: pattern 0 stands, its one attack route (judged from frame 3,
+// standing 10 further on) leads into pattern 1, a rebound attack playing motion, whose frame 2
+// touches the wall (frame 1 as well in kKickEarly); link 1 of pattern 1 fires on the wall in
+// front from frame 2 and turns the owner round into pattern 2.
+PatternSetDesc ReboundSet(int32_t motion);
 
 class SearchFixture {
 public:
