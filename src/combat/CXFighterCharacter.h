@@ -319,7 +319,8 @@ private:
     // Hero: the sweep [from, to] of a route starting at x lies between his walls; touching a
     // wall is allowed unless touchFails.
     bool IsSweepInsideWalls(float x, float from, float to, bool touchFails) const;
-    // The avoid search's last-chance walk over the links after the first.
+    // The avoid search's walk over the links after the first; the window's steps up to
+    // untestedTo that the avoid pose does not cover are judged on the way.
     int CheckFitAvoidLaterLinks(const S_SEARCH_ATTACK_AVOID_INFO* search, S_CHARACTER_INFO* copy,
-                                int side) const;
+                                int side, int untestedTo) const;
 };

@@ -116,6 +116,80 @@ const S_FRAME_INFO* BarFrameGeometry(const CXMotionFrame* frame) {
     return frame->GetFrameInfo()->GetFrameInfo();
 }
 
+// Plays copy, which entered its current frame at step f, cycle by cycle up to frame lastFrame
+// and step end (exclusive), testing its own crash rect against the forecast's attack at every
+// step from w1 on (with the wrong-side test at w1): -1 on a hit, 1 once step through is
+// passed, 0 when end came first.
+int PlayAvoidCopy(const CXActionPlan* plan, S_CHARACTER_INFO* copy, int f, int lastFrame, int end,
+                  int w1, int through, int side) {
+    const CXMotion* motion = copy->pattern->GetMotion();
+    int fr = copy->motionFrameIndex;
+    int frameStart = f;
+    for (int c = f; c < end; ++c) {
+        if (fr < lastFrame && c - frameStart >= motion->GetMotionFrame(fr)->GetDelay()) {
+            ++fr;
+            frameStart = c;
+            const CXMotionFrame* mf = motion->GetMotionFrame(fr);
+            copy->pos.x += mf->GetMoveX() * copy->direction;
+            copy->pos.y += mf->GetMoveY();
+        }
+        if (c < w1) continue;
+        const CXFrameInfo* info = motion->GetMotionFrame(fr)->GetFrameInfo();
+        const POS_RECT body =
+            PlaceFrameRect(info->GetFrameInfo()->crashRect, copy->pos, copy->direction);
+        if (IsPlanAttackHit(plan, c, body, *info->GetCrashInfo(), copy->direction, side, c == w1))
+            return -1;
+        if (c >= through) return 1;
+    }
+    copy->motionFrameIndex = fr;
+    copy->motionFrame = motion->GetMotionFrame(fr);
+    copy->frameInfo = copy->motionFrame->GetFrameInfo();
+    return 0;
+}
+
+// The frame the fighter shows at step a of an avoid route entered as copy at step f: the
+// route's later links are taken at the ends of their switch frames, then the motion plays on.
+// Frame 0 of the avoid motion when the route does not end in it.
+const CXFrameInfo* AvoidPoseFrame(const CXPatternMgr* set, S_CHARACTER_INFO walk,
+                                  const CXAvoidRoute* route, int f, int a) {
+    const CXMotion* avoid = route->GetAvoidMotion();
+    const CXFrameInfo* fallback = avoid->GetMotionFrame(0)->GetFrameInfo();
+    for (int step = 1; step < route->GetCountLinkInfo(); ++step) {
+        const S_ROUTE_LINK_INFO* rl = route->GetRouteLinkInfo(step);
+        const S_PATTERN_LINK_INFO_FRAME* entry =
+            RouteEntry(walk.pattern, rl->linkIndex, rl->entryIndex);
+        if (entry == nullptr) return fallback;
+        const CXMotion* motion = walk.pattern->GetMotion();
+        const int cur = walk.motionFrameIndex;
+        int end = f;
+        if (entry->switchFrame < motion->GetCountMotionFrame()) {
+            if (entry->switchFrame < cur) return fallback;
+            for (int fr = cur; fr <= entry->switchFrame; ++fr)
+                end += motion->GetMotionFrame(fr)->GetDelay();
+        } else {
+            end += 1;
+            for (int fr = cur; fr < entry->firstSourceFrame; ++fr)
+                end += motion->GetMotionFrame(fr)->GetDelay();
+        }
+        if (end > a) break;
+        if (!TakeLink(set, &walk, walk.pattern->GetLink(rl->linkIndex), entry, end))
+            return fallback;
+        f = end;
+    }
+    const CXMotion* motion = walk.pattern->GetMotion();
+    if (motion != avoid) return fallback;
+    int fr = walk.motionFrameIndex;
+    int frameStart = f;
+    for (int c = f; c <= a; ++c) {
+        if (fr + 1 < motion->GetCountMotionFrame() &&
+            c - frameStart >= motion->GetMotionFrame(fr)->GetDelay()) {
+            ++fr;
+            frameStart = c;
+        }
+    }
+    return motion->GetMotionFrame(fr)->GetFrameInfo();
+}
+
 }  // namespace
 
 bool CXFighterCharacter::ProjectRouteEntry(S_SEARCH_ATTACK_AVOID_INFO* search,
@@ -488,7 +562,8 @@ int CXFighterCharacter::CheckFitAvoid(S_SEARCH_ATTACK_AVOID_INFO* search,
 
     const CXMotion* motion = route->GetAvoidMotion();
     if (motion == nullptr || motion->GetCountMotionFrame() < 1) return -1;
-    const CXFrameInfo* poseFrame = motion->GetMotionFrame(0)->GetFrameInfo();
+    const CXFrameInfo* poseFrame =
+        AvoidPoseFrame(m_staticInfo.patternMgr, *entryCopy, route, search->entryCycles + shift, a);
     const float dir = m_info->direction;
     const float poseX =
         dir > 0 ? entryCopy->pos.x + route->GetXOffset() : entryCopy->pos.x - route->GetXOffset();
@@ -513,11 +588,14 @@ int CXFighterCharacter::CheckFitAvoid(S_SEARCH_ATTACK_AVOID_INFO* search,
         SetAvoidWait(0);
         SetAvoidRepeats(w2 - a);
     }
-    return CheckFitAvoidLaterLinks(search, entryCopy, side);
+    // The pose covers the window from A on; the steps before it are judged on the way.
+    const int untestedTo = a <= w2 ? std::max(w1 + 1, a) - 1 : w2;
+    return CheckFitAvoidLaterLinks(search, entryCopy, side, untestedTo);
 }
 
 int CXFighterCharacter::CheckFitAvoidLaterLinks(const S_SEARCH_ATTACK_AVOID_INFO* search,
-                                                S_CHARACTER_INFO* copy, int side) const {
+                                                S_CHARACTER_INFO* copy, int side,
+                                                int untestedTo) const {
     const CXActionPlan* plan = search->targetPlan;
     const CXAvoidRoute* route = search->avoidRoute;
     const CXPatternMgr* set = m_staticInfo.patternMgr;
@@ -563,31 +641,17 @@ int CXFighterCharacter::CheckFitAvoidLaterLinks(const S_SEARCH_ATTACK_AVOID_INFO
             const bool last = step == count - 1;
             if (!motion->GetAttr(kMotionAttrEnterMidway) && !last)
                 return motion->GetAttr(kMotionAttrAvoidSenseMask) ? 1 : -1;
-            // Play the copy cycle by cycle through the window.
-            int fr = cur;
-            int frameStart = f;
-            for (int c = f; c < end; ++c) {
-                if (fr < s && c - frameStart >= motion->GetMotionFrame(fr)->GetDelay()) {
-                    ++fr;
-                    frameStart = c;
-                    const CXMotionFrame* mf = motion->GetMotionFrame(fr);
-                    copy->pos.x += mf->GetMoveX() * copy->direction;
-                    copy->pos.y += mf->GetMoveY();
-                }
-                if (c < w1) continue;
-                const CXFrameInfo* info = motion->GetMotionFrame(fr)->GetFrameInfo();
-                const POS_RECT body =
-                    PlaceFrameRect(info->GetFrameInfo()->crashRect, copy->pos, copy->direction);
-                if (IsPlanAttackHit(plan, c, body, *info->GetCrashInfo(), copy->direction, side,
-                                    c == w1))
-                    return -1;
-                if (c >= w2) return 1;
-            }
-            copy->motionFrameIndex = fr;
-            copy->motionFrame = motion->GetMotionFrame(fr);
+            const int played = PlayAvoidCopy(plan, copy, f, s, end, w1, w2, side);
+            if (played != 0) return played;
             f = end;
         }
         if (!TakeLink(set, copy, pattern->GetLink(rl->linkIndex), entry, f)) return -1;
+    }
+    // The window steps the avoid pose does not cover are those the fighter spends on its way
+    // into it, in the motion the last link entered: they must be clear too.
+    if (untestedTo >= w1 && f <= untestedTo) {
+        const int last = copy->pattern->GetMotion()->GetCountMotionFrame() - 1;
+        if (PlayAvoidCopy(plan, copy, f, last, untestedTo + 1, w1, untestedTo, side) < 0) return -1;
     }
     return 1;
 }

@@ -8,6 +8,7 @@
 // these tests about the search, whatever the forecasts get wrong.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "FighterDuel.h"
@@ -247,6 +248,84 @@ TEST(EnemyEntryPoint, NothingInReachRaisesTheFallbackUnlessForbidden) {
         }
         EXPECT_EQ(enemy->GetEventBit(), expected) << "noFallback " << noFallback;
     }
+}
+
+// Plays hero and enemy from cycle on for a forecast's length; the first cycle at which the
+// enemy's live attack strikes the hero, or -1.
+int FirstHitOnHero(CXFighterCharacter& hero, CXFighterCharacter& enemy, int cycle,
+                   std::string* trace) {
+    for (int i = 0; i < CXActionPlan::kMaxStep; ++i) {
+        ++cycle;
+        FighterDuel::StepFighter(hero, cycle, {});
+        const int code = FighterDuel::StepFighter(enemy, cycle, {});
+        char line[200];
+        const S_CHARACTER_INFO* h = hero.GetCharacterInfo();
+        const S_CHARACTER_INFO* e = enemy.GetCharacterInfo();
+        std::snprintf(line, sizeof line, "%d: %s %d (%.0f,%.0f) / %s %d (%.0f) code %d\n", cycle,
+                      h->pattern->GetName().c_str(), h->motionFrameIndex, h->pos.x, h->pos.y,
+                      e->pattern->GetName().c_str(), e->motionFrameIndex, e->pos.x, code);
+        *trace += line;
+        if (code >= kAttackCodeSingle && FighterDuel::IsHit(enemy, hero)) return cycle;
+    }
+    return -1;
+}
+
+// Every attack of the soldier and the heavy that would strike the standing hero: when the
+// hero's avoid search finds a route against it, following that route makes the attack miss.
+TEST(HeroAvoidSearch, AnAvoidChosenAgainstAnAttackMakesItMiss) {
+    int avoided = 0;
+    for (const uint32_t code : {BuiltInStage::kCodeSoldier, BuiltInStage::kCodeHeavy}) {
+        for (const float distance : {60.0f, 75.0f, 95.0f, 115.0f, 135.0f}) {
+            for (int route = 0;; ++route) {
+                // The same start twice: once to see the attack land, once with the avoid.
+                int routes = 0;
+                int hitWithout = -1;
+                for (const bool avoid : {false, true}) {
+                    FighterDuel duel;
+                    ASSERT_TRUE(duel.Load());
+                    CXFighterCharacter* hero =
+                        duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+                    CXFighterCharacter* enemy =
+                        duel.Make(code, {kHeroX + distance, FighterDuel::kGround}, true);
+                    CXFighterCharacter* twin =
+                        duel.Make(code, {kHeroX + distance, FighterDuel::kGround}, true);
+                    ASSERT_TRUE(hero && enemy && twin);
+                    const int cycle = duel.Settle(kSettleSteps);
+                    const CXPattern* stand = enemy->GetCharacterInfo()->pattern;
+                    routes = stand->GetCountAttackRoute();
+                    if (route >= routes) break;
+                    ASSERT_TRUE(enemy->SetAttackRoute(stand->GetAttackRoute(route), 0));
+                    ASSERT_TRUE(twin->SetAttackRoute(stand->GetAttackRoute(route), 0));
+                    CXActionPlan plan;
+                    FighterDuel::RecordTwin(*twin, cycle + 1, {}, &plan);
+                    std::string trace;
+                    if (!avoid) {
+                        hitWithout = FirstHitOnHero(*hero, *enemy, cycle, &trace);
+                        if (hitWithout < 0) break;
+                        continue;
+                    }
+                    S_SEARCH_ATTACK_AVOID_INFO search;
+                    search.target = enemy->GetCharacterInfo();
+                    search.targetPlan = &plan;
+                    search.startCycle = hero->GetCycle() + 1;
+                    search.routeEnd = hero->GetCharacterInfo()->pattern->GetCountAvoidRoute();
+                    int best = CXFighterCharacter::kSearchNotFound;
+                    hero->SetAvoid_1(&search, &best, 1);
+                    if (hero->GetActiveAvoidRoute() == nullptr) continue;
+                    ++avoided;
+                    EXPECT_LT(FirstHitOnHero(*hero, *enemy, cycle, &trace), 0)
+                        << "set " << code << " at " << distance << " route " << route
+                        << " lands at " << hitWithout << " without the avoid; window "
+                        << plan.GetAttackStartStep() << ".." << plan.GetAttackEndStep() << " from "
+                        << plan.GetStartCycle() << " wait " << hero->GetAvoidWait() << " repeats "
+                        << hero->GetAvoidRepeats() << " best " << best << "\n"
+                        << trace;
+                }
+                if (route >= routes) break;
+            }
+        }
+    }
+    EXPECT_GT(avoided, 0);
 }
 
 struct HeroCase {
