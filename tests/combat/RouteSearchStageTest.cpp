@@ -18,6 +18,7 @@
 #include "combat/FighterState.h"
 #include "combat/S_SEARCH_ATTACK_AVOID_INFO.h"
 #include "resource/CXAttackRoute.h"
+#include "resource/CXFrameInfo.h"
 #include "resource/CXMotion.h"
 #include "resource/CXPattern.h"
 #include "support/BuiltInStage.h"
@@ -435,6 +436,56 @@ TEST(HeroAttackSearch, AWindowOpenFromTheFirstStepRulesOutEveryHit) {
         hero->SetAttack_1(&search, 0, 0, &best, false, 0);
         EXPECT_EQ(hero->GetActiveAttackRoute() != nullptr, r.attacks) << "kind " << int(r.kind);
         EXPECT_EQ(best <= CXFighterCharacter::kSearchFoundMax, r.attacks);
+    }
+}
+
+// The hero's wall kick: with a wall behind where he faces, the rebound search finds the kick
+// only when the leap's contact frame reaches the wall, and playing it (the wall reports itself
+// as the physics would: the body has reached it) turns him into the strike it predicted, which
+// lands on an enemy close behind him.
+TEST(HeroReboundSearch, AKickFoundOffTheWallLandsBehindTheHero) {
+    struct Row {
+        float wall;   // this far in front of the hero
+        float enemy;  // this far behind him
+        bool found;
+    };
+    for (const Row r : {Row{30, 20, false}, Row{50, 20, true}, Row{75, 40, true},
+                        Row{100, 20, true}, Row{150, 20, false}}) {
+        FighterDuel duel;
+        ASSERT_TRUE(duel.Load());
+        CXFighterCharacter* hero =
+            duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+        CXFighterCharacter* enemy =
+            duel.Make(BuiltInStage::kCodeSoldier, {kHeroX - r.enemy, FighterDuel::kGround}, false);
+        ASSERT_TRUE(hero && enemy);
+        int cycle = duel.Settle(kSettleSteps);
+        const float wallX = kHeroX + r.wall;
+        ASSERT_EQ(hero->GetRouteReboundWall(-1, wallX), r.found ? 1 : 0) << "wall " << r.wall;
+        if (!r.found) continue;
+        const S_REBOUND_ATTACK_ROUTE_INFO* rebound = hero->GetRebounInfo(0);
+        ASSERT_TRUE(hero->SetAttackRoute(rebound->route, -1));
+        const FighterDuel::Commands wall = [wallX](CXFighterCharacter& f, int) {
+            const S_CHARACTER_INFO* info = f.GetCharacterInfo();
+            const float right = info->pos.x - info->frameInfo->GetFrameInfo()->originX +
+                                info->frameInfo->GetSize()->width;
+            if (right > wallX) f.GetEventManager()->AddEvent1(kCharEventWallFront);
+        };
+        bool kicked = false;
+        bool hit = false;
+        for (int i = 0; i < CXActionPlan::kMaxStep && !hit; ++i) {
+            ++cycle;
+            const int code = FighterDuel::StepFighter(*hero, cycle, wall);
+            FighterDuel::StepFighter(*enemy, cycle, {});
+            const S_CHARACTER_INFO* info = hero->GetCharacterInfo();
+            if (!kicked && info->pattern == rebound->pattern) {
+                kicked = true;
+                EXPECT_EQ(info->direction, rebound->direction);
+                EXPECT_EQ(info->motionFrameIndex, rebound->frameIndex);
+            }
+            hit = code >= kAttackCodeSingle && FighterDuel::IsHit(*hero, *enemy);
+        }
+        EXPECT_TRUE(kicked) << "wall " << r.wall;
+        EXPECT_TRUE(hit) << "wall " << r.wall << ": " << duel.Describe(*hero);
     }
 }
 
