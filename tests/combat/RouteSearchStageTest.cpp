@@ -329,6 +329,49 @@ TEST(HeroAvoidSearch, AnAvoidChosenAgainstAnAttackMakesItMiss) {
     EXPECT_GT(avoided, 0);
 }
 
+// A made route: the enemy walks into it from where it stands; the search promises the hit on
+// exactly one step (only the route's first judged frame counts), and the real steps deliver it
+// then.
+TEST(MadeRouteSearch, TheWalkIntoAMadeRouteStrikesOnThePromisedStep) {
+    int found = 0;
+    for (const uint32_t code : {BuiltInStage::kCodeSoldier, BuiltInStage::kCodeHeavy}) {
+        for (float distance = 60; distance <= 200; distance += 10) {
+            FighterDuel duel;
+            ASSERT_TRUE(duel.Load());
+            CXFighterCharacter* hero =
+                duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+            CXFighterCharacter* twin =
+                duel.Make(BuiltInStage::kCodeHero, {kHeroX, FighterDuel::kGround}, false);
+            CXFighterCharacter* enemy =
+                duel.Make(code, {kHeroX + distance, FighterDuel::kGround}, true);
+            ASSERT_TRUE(hero && twin && enemy);
+            int cycle = duel.Settle(kSettleSteps);
+            CXActionPlan plan;
+            FighterDuel::RecordTwin(*twin, cycle + 1, {}, &plan);
+            S_SEARCH_ATTACK_AVOID_INFO search = EnemySearch(*enemy, *hero, &plan);
+            search.routeEnd = enemy->GetCharacterInfo()->pattern->GetCountAttackRouteLinkMade();
+            ASSERT_GT(search.routeEnd, 0);
+            int best = CXFighterCharacter::kSearchNotFound;
+            enemy->SetAttackMade_1(&search, 0, 0, &best, 0);
+            if (enemy->GetActiveAttackRoute() == nullptr) continue;
+            ++found;
+            const int promised = search.startCycle + best;
+            int hitCycle = -1;
+            std::string trace;
+            for (int i = 0; i < CXActionPlan::kMaxStep && hitCycle < 0; ++i) {
+                ++cycle;
+                FighterDuel::StepFighter(*hero, cycle, {});
+                const int attack = FighterDuel::StepFighter(*enemy, cycle, {});
+                trace += std::to_string(cycle) + ": " + duel.Describe(*enemy) + "\n";
+                if (attack >= kAttackCodeSingle && FighterDuel::IsHit(*enemy, *hero))
+                    hitCycle = cycle;
+            }
+            EXPECT_EQ(hitCycle, promised) << "set " << code << " at " << distance << "\n" << trace;
+        }
+    }
+    EXPECT_GT(found, 0);
+}
+
 struct HeroCase {
     friend void PrintTo(const HeroCase& c, std::ostream* os) { *os << c.what; }
 
