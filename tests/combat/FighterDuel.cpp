@@ -58,7 +58,10 @@ int FighterDuel::StepFighter(CXFighterCharacter& f, int cycle, const Commands& c
     f.SetAnimateF(cycle, false);
     f.CheckEventWall();
     f.CheckEventFalling();
-    if (hero) f.CheckEventMeetCeiling();
+    if (hero) {
+        f.CheckEventMeetCeiling();
+        f.CheckHorizontalBar();
+    }
     f.ManageEvent();
     const int code = f.CheckAvoidAttack();
     f.Unset();

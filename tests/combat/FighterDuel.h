@@ -14,8 +14,8 @@
 namespace combat_test {
 
 // Fighters of the built-in pack on a built-in stage, stepped the way the stage world steps its
-// fighters (events, pattern links, route links, motion, physics, then the route's attack code),
-// with the real hit test between them.
+// fighters (events, pattern links, route links, motion, physics and, for the hero, the bar
+// upkeep, then the route's attack code), with the real hit test between them.
 class FighterDuel {
 public:
     // Ground height of the first stretch of Stage01.

@@ -17,10 +17,13 @@
 #include "combat/CXFighterCharacter.h"
 #include "combat/FighterState.h"
 #include "combat/S_SEARCH_ATTACK_AVOID_INFO.h"
+#include "map/CXMap.h"
+#include "resource/AttackRouteAttr.h"
 #include "resource/CXAttackRoute.h"
 #include "resource/CXFrameInfo.h"
 #include "resource/CXMotion.h"
 #include "resource/CXPattern.h"
+#include "resource/PatternAttr.h"
 #include "support/BuiltInStage.h"
 
 namespace combat_test {
@@ -368,6 +371,64 @@ TEST(MadeRouteSearch, TheWalkIntoAMadeRouteStrikesOnThePromisedStep) {
             }
             EXPECT_EQ(hitCycle, promised) << "set " << code << " at " << distance << "\n" << trace;
         }
+    }
+    EXPECT_GT(found, 0);
+}
+
+// The hero's bar route on the first stage's grab bar: the search finds the bar from the field
+// below it and promises a hit on an enemy beyond; played (the map's objects stepped as the stage
+// steps them), the hero catches that bar, hangs from it and the hit lands within the promise.
+TEST(BarRouteSearch, TheHeroCatchesTheBarHangsAndStrikes) {
+    constexpr float kBelowBar = 984;  // on the field, under the grab bar's grip
+    int found = 0;
+    for (float distance = 40; distance <= 200; distance += 20) {
+        FighterDuel duel;
+        ASSERT_TRUE(duel.Load());
+        CXMap* map = duel.Stage().Map();
+        ASSERT_GE(map->GetCountBar(), 1);
+        CXFighterCharacter* hero =
+            duel.Make(BuiltInStage::kCodeHero, {kBelowBar, FighterDuel::kGround}, false);
+        CXFighterCharacter* enemy = duel.Make(BuiltInStage::kCodeSoldier,
+                                              {kBelowBar + distance, FighterDuel::kGround}, true);
+        CXFighterCharacter* twin = duel.Make(BuiltInStage::kCodeSoldier,
+                                             {kBelowBar + distance, FighterDuel::kGround}, true);
+        ASSERT_TRUE(hero && enemy && twin);
+        int cycle = duel.Settle(kSettleSteps);
+        CXActionPlan plan;
+        FighterDuel::RecordTwin(*twin, cycle + 1, {}, &plan);
+        const CXPattern* stand = hero->GetCharacterInfo()->pattern;
+        int barRoute = -1;
+        for (int i = 0; i < stand->GetCountAttackRoute(); ++i)
+            if (stand->GetAttackRoute(i)->GetAttr(kAttackRouteAttrBar)) barRoute = i;
+        ASSERT_GE(barRoute, 0);
+        S_SEARCH_ATTACK_AVOID_INFO search;
+        search.target = enemy->GetCharacterInfo();
+        search.targetPlan = &plan;
+        search.startCycle = hero->GetCycle() + 1;
+        search.routeEnd = barRoute + 1;
+        int best = CXFighterCharacter::kSearchNotFound;
+        hero->SetAttack_1(&search, barRoute, 0, &best, false, 0);
+        if (hero->GetActiveAttackRoute() == nullptr) continue;
+        ++found;
+        const int judged = (hero->GetActiveAttackRoute()->GetCountAttackMotionFrame() + 1) / 2;
+        const int first = search.startCycle + best;
+        bool hung = false;
+        int hitCycle = -1;
+        std::string trace;
+        for (int i = 0; i < CXActionPlan::kMaxStep && hitCycle < 0; ++i) {
+            ++cycle;
+            map->ManageMapObj();
+            const int code = FighterDuel::StepFighter(*hero, cycle, {});
+            FighterDuel::StepFighter(*enemy, cycle, {});
+            trace += std::to_string(cycle) + ": " + duel.Describe(*hero) + "\n";
+            if (hero->GetCharacterInfo()->pattern->GetAttr(kPatternAttrHangBar) &&
+                hero->GetHeldBar() == map->GetBar(0))
+                hung = true;
+            if (code >= kAttackCodeSingle && FighterDuel::IsHit(*hero, *enemy)) hitCycle = cycle;
+        }
+        EXPECT_TRUE(hung) << "enemy at " << distance << "\n" << trace;
+        EXPECT_GE(hitCycle, first) << "enemy at " << distance << "\n" << trace;
+        EXPECT_LT(hitCycle, first + judged) << "enemy at " << distance << "\n" << trace;
     }
     EXPECT_GT(found, 0);
 }
