@@ -1,8 +1,9 @@
-// The heaviest route searching one simulation step can ask for, on the first built-in stage: the
-// hero's attack builder against both front enemies while they wind up their attacks (every
-// search stage runs, the last-resort passes and the avoid search included, since nothing lands
-// before their windows), and both front enemies' attack searches against the hero's forecast,
-// each with the forecast it reads made fresh. Printed as the share of the 33 ms step it takes.
+// The route searching one simulation step can ask for at most, on the first built-in stage: the
+// hero's attack builder against both front enemies while they wind up their slowest attacks (so
+// it runs against attack forecasts, with the avoid search behind the attack stages), and both
+// front enemies' attack searches against the hero's forecast, each with the forecast it reads
+// made fresh. Printed as the share of the 33 ms step it takes, with what the searches had to
+// work with.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -57,7 +58,7 @@ public:
     // cannot be dropped.
     int SearchStep() {
         int committed = 0;
-        // The enemies wind up their slowest attack: the hero's builder has to try everything.
+        // The enemies wind up their slowest attack: the hero plans against attack forecasts.
         for (CXFighterCharacter* e : {m_left, m_right}) {
             e->EndAttack(false, true);
             e->SetAttackRoute(Slowest(*e), 0);
