@@ -10,12 +10,14 @@
 #include "resource/MotionAttr.h"
 #include "resource/MotionFrameAttr.h"
 #include "resource/PatternAttr.h"
-#include "support/MotionFrameFixture.h"
+#include "support/PatternRecords.h"
 #include "support/PngBytes.h"
 
 namespace combat_test {
 
 namespace {
+
+using testing_support::MotionOf;
 
 constexpr float kOriginX = 10;
 constexpr float kOriginY = 40;
@@ -40,30 +42,13 @@ MotionFrameDesc Frame(int32_t index, int steps, uint32_t attr = 0) {
     return testing_support::FrameForSteps(index, steps, 0, 0, attr | kBraced);
 }
 
-MotionDesc MotionOf(uint32_t attr, std::vector<MotionFrameDesc> frames) {
-    MotionDesc m;
-    m.attr = attr;
-    m.frames = std::move(frames);
-    return m;
+// A link to target playing motion, from source frames up to last, switching at frame sw.
+PatternSetLinkDesc OneEntryLink(int32_t target, int32_t motion, int32_t last, int32_t sw) {
+    return testing_support::Link(target, motion, {testing_support::Entry(last, sw, 0)}, 0, 0);
 }
 
-PatternSetLinkDesc LinkTo(int32_t target, int32_t motion, int32_t last, int32_t sw) {
-    PatternSetLinkDesc link;
-    link.motionIndex = motion;
-    link.targetPatternIndex = target;
-    PatternSetLinkEntryDesc e;
-    e.lastSourceFrame = last;
-    e.switchFrame = sw;
-    link.entries = {e};
-    return link;
-}
-
-PatternSetPatternDesc PatternOf(int32_t motion, std::vector<PatternSetLinkDesc> links) {
-    PatternSetPatternDesc p;
-    p.name = "P";
-    p.motionIndex = motion;
-    p.links = std::move(links);
-    return p;
+PatternSetPatternDesc PatternPlaying(int32_t motion, std::vector<PatternSetLinkDesc> links) {
+    return testing_support::Pattern(0, motion, 0, std::move(links));
 }
 
 }  // namespace
@@ -71,11 +56,11 @@ PatternSetPatternDesc PatternOf(int32_t motion, std::vector<PatternSetLinkDesc> 
 PatternSetDesc SearchSet(const std::vector<SearchRouteSpec>& routes, bool withAvoid) {
     const int32_t count = static_cast<int32_t>(routes.size());
     const int32_t duck = 1 + count;
-    PatternSetPatternDesc stand = PatternOf(kStand, {LinkTo(0, kStand, 0, 0)});
+    PatternSetPatternDesc stand = PatternPlaying(kStand, {OneEntryLink(0, kStand, 0, 0)});
     std::vector<PatternSetPatternDesc> attacks;
     for (int32_t i = 0; i < count; ++i) {
         const SearchRouteSpec& r = routes[static_cast<size_t>(i)];
-        stand.links.push_back(LinkTo(1 + i, r.motion, 0, kSwitchNow));
+        stand.links.push_back(OneEntryLink(1 + i, r.motion, 0, kSwitchNow));
         PatternSetAttackRouteDesc route;
         route.attackMotionFrameCount = 5;
         route.xRangeTo = 60;
@@ -84,13 +69,13 @@ PatternSetDesc SearchSet(const std::vector<SearchRouteSpec>& routes, bool withAv
         route.routeLinks = {{1 + i, 0, 0}};
         stand.attackRoutes.push_back(route);
         stand.secondOrder.push_back(i);
-        PatternSetPatternDesc attack = PatternOf(r.motion, {LinkTo(0, kStand, 4, 4)});
+        PatternSetPatternDesc attack = PatternPlaying(r.motion, {OneEntryLink(0, kStand, 4, 4)});
         attack.attr = kPatternAttrAttackValue | (r.prefer ? kPatternAttrPreferBehind : 0);
         attack.attackValue = r.attackValue;
         attacks.push_back(attack);
     }
     if (withAvoid) {
-        stand.links.push_back(LinkTo(duck, kDuck, 0, kSwitchNow));
+        stand.links.push_back(OneEntryLink(duck, kDuck, 0, kSwitchNow));
         PatternSetAvoidRouteDesc avoid;
         avoid.motionIndex = kDuck;
         avoid.xRangeTo = 10;
@@ -104,13 +89,13 @@ PatternSetDesc SearchSet(const std::vector<SearchRouteSpec>& routes, bool withAv
     d.patterns.push_back(stand);
     for (const PatternSetPatternDesc& p : attacks)
         d.patterns.push_back(p);
-    if (withAvoid) d.patterns.push_back(PatternOf(kDuck, {LinkTo(0, kStand, 1, 1)}));
+    if (withAvoid) d.patterns.push_back(PatternPlaying(kDuck, {OneEntryLink(0, kStand, 1, 1)}));
     return d;
 }
 
 PatternSetDesc ReboundSet(int32_t motion) {
     PatternSetPatternDesc stand =
-        PatternOf(kStand, {LinkTo(0, kStand, 0, 0), LinkTo(1, motion, 0, 0)});
+        PatternPlaying(kStand, {OneEntryLink(0, kStand, 0, 0), OneEntryLink(1, motion, 0, 0)});
     PatternSetAttackRouteDesc route;
     route.attackMotionFrameIndex = 3;
     route.attackMotionFrameCount = 1;
@@ -122,14 +107,14 @@ PatternSetDesc ReboundSet(int32_t motion) {
     route.routeLinks = {{1, 0, 0}};
     stand.attackRoutes = {route};
     stand.secondOrder = {0};
-    PatternSetPatternDesc kick = PatternOf(motion, {LinkTo(0, kStand, 3, 3)});
+    PatternSetPatternDesc kick = PatternPlaying(motion, {OneEntryLink(0, kStand, 3, 3)});
     kick.attr = kPatternAttrReboundAttack | kPatternAttrAttackValue;
     kick.attackValue = 20;
-    PatternSetLinkDesc off = LinkTo(2, kStand, 2, kSwitchNow);
+    PatternSetLinkDesc off = OneEntryLink(2, kStand, 2, kSwitchNow);
     off.eventTriggerBits = 0x20000000;  // the wall in front
     off.entries.front().xOffset = -4;
     kick.links.push_back(off);
-    PatternSetPatternDesc turned = PatternOf(kStand, {LinkTo(2, kStand, 0, 0)});
+    PatternSetPatternDesc turned = PatternPlaying(kStand, {OneEntryLink(2, kStand, 0, 0)});
     turned.attr = kPatternAttrReverseFacing;
     PatternSetDesc d;
     d.patternCode = 92;
