@@ -76,7 +76,7 @@ protected:
             ++page;
         auto it = m_pages.find(page);
         if (it == m_pages.end()) {
-            char suffix[8];
+            char suffix[16];
             std::snprintf(suffix, sizeof suffix, "%02d.png", page);
             const std::string path =
                 std::string(SIDESTRIKE_ASSETS_DIR) + "/" + sheet.GetName() + suffix;
