@@ -21,13 +21,13 @@
 #include "resource/MotionFrameAttr.h"
 #include "scene/CSelectMapScene.h"
 #include "scene/CSelectStageScene.h"
+#include "scene/SceneKit.h"
 #include "world/CXMenuObj.h"
 #include "world/CXWorldMainMenu.h"
 #include "world/MenuEvent.h"
 
 namespace {
 
-constexpr float kFadeToSelectSeconds = 0.4f;
 // The back batch holds the scenery behind the figures, the front batch what stands before them.
 constexpr char kBackLevelMin = 0;
 constexpr char kBackLevelMax = 100;
@@ -45,30 +45,14 @@ constexpr float kMenuObjScaleY = 2.0f;
 constexpr int kWarmUpChoices = 30;
 constexpr int kWarmUpStride = 23;
 constexpr int kWarmUpMin = 33;
-// A map object's batch sprite is found by this multiple of its index.
-constexpr int kMapObjTagStride = 2;
 constexpr const char* kRunningKey = "Running";
 
-bool InLevelRange(const CXMapObj* obj, char minLevel, char maxLevel) {
-    return obj->GetLevel() >= minLevel && obj->GetLevel() <= maxLevel;
+bool InBack(const CXMapObj* obj) {
+    return scene_kit::InLevelRange(obj, kBackLevelMin, kBackLevelMax);
 }
 
-bool IsHidden(const CXMotionFrame* frame) {
-    return frame && frame->GetAttr(kFrameAttrInvisible);
-}
-
-int Facing(float direction) {
-    return direction < 0 ? -1 : 1;
-}
-
-// The texture of the first map object of the level range, or none.
-std::shared_ptr<engine::Texture> FirstTexture(const CXMap* map, char minLevel, char maxLevel) {
-    for (int i = 0; i < map->GetCountMapObj(); ++i) {
-        const CXMapObj* obj = map->GetMapObj(i);
-        if (InLevelRange(obj, minLevel, maxLevel) && obj->GetFrameInfo())
-            return obj->GetFrameInfo()->GetTexture();
-    }
-    return nullptr;
+bool InFront(const CXMapObj* obj) {
+    return scene_kit::InLevelRange(obj, kFrontLevelMin, kFrontLevelMax);
 }
 
 }  // namespace
@@ -125,34 +109,8 @@ bool CMainMenuScene::InitData() {
     SIZE_WH* screen = gpUtilForHW->GetScrSizePixel();
     m_world->InitMap(map, screen);
 
-    const int menuCount = map->GetCountMenuObj();
-    const int interfaceCount = map->GetCountInterfaceObj();
-    const int fighterCount = map->GetCountObjInMap() - interfaceCount - menuCount;
-    if (fighterCount < 0) return false;
-    for (int i = 0; i < fighterCount; ++i) {
-        m_fighters.push_back(std::make_unique<CXFighterCharacter>());
-        m_fighterPtrs.push_back(m_fighters.back().get());
-    }
-    for (int i = 0; i < interfaceCount; ++i) {
-        m_interfaceChars.push_back(std::make_unique<CXCharacter>());
-        m_interfaceCharPtrs.push_back(m_interfaceChars.back().get());
-    }
-    for (int i = 0; i < menuCount; ++i) {
-        m_menuObjs.push_back(std::make_unique<CXMenuObj>());
-        m_menuObjPtrs.push_back(m_menuObjs.back().get());
-    }
-    // The common sets first, then the menu sets: a code both have is the common one.
-    std::vector<CXPatternMgr*> common(
-        gpFileManager->GetPatternMgrPP(),
-        gpFileManager->GetPatternMgrPP() + gpFileManager->GetCountPatternMgr());
-    std::vector<CXPatternMgr*> menuSets(
-        gpFileManager->GetPatternMgrPPMenu(),
-        gpFileManager->GetPatternMgrPPMenu() + gpFileManager->GetCountPatternMgrMenu());
-    if (!m_world->InitCharacter(m_fighterPtrs.data(), fighterCount, m_interfaceCharPtrs.data(),
-                                interfaceCount, m_menuObjPtrs.data(), menuCount, common.data(),
-                                static_cast<int>(common.size()), menuSets.data(),
-                                static_cast<int>(menuSets.size()), false))
-        return false;
+    if (!m_cast.Build(m_world.get(), map)) return false;
+    const int menuCount = m_cast.MenuCount();
     // The two buttons are menu objects 0 and 1; a map without them cannot leave the menu.
     if (menuCount < kButtonCount) return false;
     SetButtonPos();
@@ -193,13 +151,12 @@ void CMainMenuScene::SetButtonPos() {
 void CMainMenuScene::OnEnter() {
     engine::Layer::OnEnter();
     const CXMap* map = gpFileManager->GetCurMapMenu();
-    if (std::shared_ptr<engine::Texture> back = FirstTexture(map, kBackLevelMin, kBackLevelMax)) {
+    if (std::shared_ptr<engine::Texture> back = scene_kit::FirstTexture(map, InBack)) {
         m_backBatch =
             AddChild(std::make_unique<engine::SpriteBatchNode>(back, kBatchCapacity), kBackBatchZ);
         InitSetMapObject(kBackLevelMin, kBackLevelMax, m_scale, m_backBatch);
     }
-    if (std::shared_ptr<engine::Texture> front =
-            FirstTexture(map, kFrontLevelMin, kFrontLevelMax)) {
+    if (std::shared_ptr<engine::Texture> front = scene_kit::FirstTexture(map, InFront)) {
         m_frontBatch = AddChild(std::make_unique<engine::SpriteBatchNode>(front, kBatchCapacity),
                                 kFrontBatchZ);
         InitSetMapObject(kFrontLevelMin, kFrontLevelMax, m_scale, m_frontBatch);
@@ -222,12 +179,7 @@ void CMainMenuScene::OnExit() {
 
 void CMainMenuScene::ReleaseCharacters() {
     m_world.reset();
-    m_fighterPtrs.clear();
-    m_fighters.clear();
-    m_menuObjPtrs.clear();
-    m_menuObjs.clear();
-    m_interfaceCharPtrs.clear();
-    m_interfaceChars.clear();
+    m_cast.Release();
 }
 
 void CMainMenuScene::StepCounterWrap() {
@@ -270,67 +222,25 @@ void CMainMenuScene::AddFrameSprite(std::unique_ptr<engine::Node> sprite, int z)
 
 void CMainMenuScene::InitSetMapObject(char minLevel, char maxLevel, float s,
                                       engine::SpriteBatchNode* batch) {
-    if (!batch) return;
-    const CXMap* map = gpFileManager->GetCurMapMenu();
-    for (int i = 0; i < map->GetCountMapObj(); ++i) {
-        const CXMapObj* obj = map->GetMapObj(i);
-        if (!InLevelRange(obj, minLevel, maxLevel) || !obj->GetFrameInfo()) continue;
-        // Placed at once, so the frame drawn before the first step already shows the scenery.
-        // Higher levels lie further back inside the batch too. A sprite of another texture is
-        // refused by the batch and simply not drawn.
-        if (auto* sprite = batch->AddChild(obj->GetFrameInfo()->CreateSprite(), -obj->GetLevel(),
-                                           kMapObjTagStride * i))
-            PlaceMapObjSprite(obj, sprite, s);
-    }
+    scene_kit::InitMapObjSprites(
+        gpFileManager->GetCurMapMenu(),
+        [=](const CXMapObj* obj) { return scene_kit::InLevelRange(obj, minLevel, maxLevel); }, s,
+        batch);
 }
 
 void CMainMenuScene::SetMapObject(char minLevel, char maxLevel, float s,
                                   engine::SpriteBatchNode* batch) {
-    CXMap* map = gpFileManager->GetCurMapMenu();
-    for (int i = 0; i < map->GetCountMapObj(); ++i) {
-        CXMapObj* obj = map->GetMapObj(i);
-        if (!InLevelRange(obj, minLevel, maxLevel)) continue;
-        obj->SetNext();
-        if (obj->IsCharCrashEvent()) {
-            for (CXFighterCharacter* fighter : m_fighterPtrs) {
-                const S_CHARACTER_INFO* info = fighter->GetCharacterInfo();
-                if (info->frameInfo)
-                    obj->CheckMapObjCharCrashEvent(&info->pos, info->frameInfo->GetFrameInfo());
-            }
-        }
-        if (!batch) continue;
-        if (auto* sprite = static_cast<engine::Sprite*>(batch->GetChildByTag(kMapObjTagStride * i)))
-            PlaceMapObjSprite(obj, sprite, s);
-    }
-}
-
-void CMainMenuScene::PlaceMapObjSprite(const CXMapObj* obj, engine::Sprite* sprite, float s) const {
-    const CXFrameInfo* frame = obj->GetFrameInfo();
-    if (!frame) return;
-    const POS_POINT p{obj->GetPos()->x + obj->GetCurMove()->x,
-                      obj->GetPos()->y + obj->GetCurMove()->y};
-    POS_POINT screen;
-    const float scroll = obj->GetScrollValue();
-    if (scroll == 1)
-        gpUtilForHW->GetScreenPos(&screen, &p, frame, s);
-    else if (scroll == 0)
-        gpUtilForHW->GetScreenPosAdoptZeroScroll(&screen, &p, frame, s);
-    else
-        gpUtilForHW->GetScreenPosAdoptScroll(&screen, &p, frame, scroll, s);
-    frame->SetSpriteTextureRect(sprite, false);
-    sprite->SetPosition(screen.x, screen.y);
-    sprite->SetFlippedX(obj->GetFlipX() < 0);
-    sprite->SetRotation(obj->GetRotation());
-    sprite->SetScaleX(obj->GetScaleX() * s);
-    sprite->SetScaleY(obj->GetScaleY() * s);
-    sprite->SetVisible(!IsHidden(obj->GetCurMotionFrame()));
+    scene_kit::StepMapObjSprites(
+        gpFileManager->GetCurMapMenu(),
+        [=](const CXMapObj* obj) { return scene_kit::InLevelRange(obj, minLevel, maxLevel); }, s,
+        batch, m_cast.Fighters());
 }
 
 void CMainMenuScene::SetObject(float s) {
-    for (CXFighterCharacter* fighter : m_fighterPtrs) {
+    for (CXFighterCharacter* fighter : m_cast.Fighters()) {
         const S_CHARACTER_INFO* info = fighter->GetCharacterInfo();
-        if (!info->frameInfo || IsHidden(info->motionFrame)) continue;
-        const int facing = Facing(info->direction);
+        if (!info->frameInfo || scene_kit::IsHidden(info->motionFrame)) continue;
+        const int facing = scene_kit::Facing(info->direction);
         POS_POINT screen;
         gpUtilForHW->GetScreenPos(&screen, info->pos, info->frameInfo, facing, s);
         std::unique_ptr<engine::Sprite> sprite = info->frameInfo->CreateSprite();
@@ -348,10 +258,10 @@ void CMainMenuScene::SetInterface() {
 }
 
 void CMainMenuScene::SetMenu(float s) {
-    for (CXMenuObj* menu : m_menuObjPtrs) {
+    for (CXMenuObj* menu : m_cast.Menus()) {
         const S_CHARACTER_INFO* info = menu->GetCharacterInfo();
-        if (!info->frameInfo || IsHidden(info->motionFrame)) continue;
-        const int facing = Facing(info->direction);
+        if (!info->frameInfo || scene_kit::IsHidden(info->motionFrame)) continue;
+        const int facing = scene_kit::Facing(info->direction);
         POS_POINT screen;
         if (menu->GetAttr(CXCharacter::kAttrScreenFixed))
             gpUtilForHW->GetScreenPosWithScreenPos(&screen, info->pos, info->frameInfo, facing);
@@ -367,19 +277,12 @@ void CMainMenuScene::SetMenu(float s) {
 }
 
 void CMainMenuScene::GoToMenuSelStage() {
-    if (gpFileManager->LoadStageClearInfo() != 1) return;
-    std::unique_ptr<engine::Scene> next = CSelectStageScene::CreateScene();
-    if (!next) return;
-    Unschedule(kRunningKey);
-    engine::Engine::Get()->GetDirector().ReplaceScene(std::move(next), kFadeToSelectSeconds);
+    // Running stops once the switch is under way; a failed one is tried again next frame.
+    if (SceneFlow::GoToStageSelect()) Unschedule(kRunningKey);
 }
 
 void CMainMenuScene::GoToMenuSelMap() {
-    if (gpFileManager->LoadMapRecordInfo() != 1) return;
-    std::unique_ptr<engine::Scene> next = CSelectMapScene::CreateScene();
-    if (!next) return;
-    Unschedule(kRunningKey);
-    engine::Engine::Get()->GetDirector().ReplaceScene(std::move(next), kFadeToSelectSeconds);
+    if (SceneFlow::GoToMapSelect()) Unschedule(kRunningKey);
 }
 
 bool CMainMenuScene::IsInButton(int button, const engine::Touch* touch) const {
@@ -390,45 +293,37 @@ bool CMainMenuScene::IsInButton(int button, const engine::Touch* touch) const {
 void CMainMenuScene::TouchesBegan(const engine::TouchList& touches) {
     if (!m_world) return;
     for (const engine::Touch* touch : touches) {
-        for (int k = 0; k < kButtonCount; ++k) {
-            if (m_buttonTouch[k] || !IsInButton(k, touch)) continue;
-            m_buttonTouch[k] = touch;
-            m_world->SetEventMenu(kMenuEventLit, k);
-            break;
-        }
+        const int k = m_buttons.Press(touch, [&](int b) { return IsInButton(b, touch); });
+        if (k >= 0) m_world->SetEventMenu(kMenuEventLit, k);
     }
 }
 
 void CMainMenuScene::TouchesMoved(const engine::TouchList& touches) {
     if (!m_world) return;
     for (const engine::Touch* touch : touches) {
-        for (int k = 0; k < kButtonCount; ++k) {
-            if (m_buttonTouch[k] != touch) continue;
-            m_world->SetEventMenu(IsInButton(k, touch) ? kMenuEventLit : kMenuEventStop, k);
-        }
+        const int k = m_buttons.HeldBy(touch);
+        if (k >= 0) m_world->SetEventMenu(IsInButton(k, touch) ? kMenuEventLit : kMenuEventStop, k);
     }
 }
 
 void CMainMenuScene::TouchesEnded(const engine::TouchList& touches) {
     if (!m_world) return;
     for (const engine::Touch* touch : touches) {
-        for (int k = 0; k < kButtonCount; ++k) {
-            if (m_buttonTouch[k] != touch) continue;
-            m_buttonTouch[k] = nullptr;
-            m_world->SetEventMenu(kMenuEventStop, k);
-            // The first button released wins; a later one does not overwrite it.
-            if (IsInButton(k, touch) && m_request == kRequestNone) m_request = k + 1;
-        }
+        const int k = m_buttons.HeldBy(touch);
+        if (k < 0) continue;
+        m_buttons.Release(k);
+        m_world->SetEventMenu(kMenuEventStop, k);
+        // The first button released wins; a later one does not overwrite it.
+        if (IsInButton(k, touch) && m_request == kRequestNone) m_request = k + 1;
     }
 }
 
 void CMainMenuScene::TouchesCancelled(const engine::TouchList& touches) {
     if (!m_world) return;
     for (const engine::Touch* touch : touches) {
-        for (int k = 0; k < kButtonCount; ++k) {
-            if (m_buttonTouch[k] != touch) continue;
-            m_buttonTouch[k] = nullptr;
-            m_world->SetEventMenu(kMenuEventStop, k);
-        }
+        const int k = m_buttons.HeldBy(touch);
+        if (k < 0) continue;
+        m_buttons.Release(k);
+        m_world->SetEventMenu(kMenuEventStop, k);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/TouchDispatcher.h"
+#include "scene/SceneKit.h"
 
 namespace engine {
 class Sprite;
@@ -72,10 +73,10 @@ public:
     const POS_RECT& GetButtonRect(int button) const { return m_buttonRect[button]; }
     int GetFrameSpriteCount() const { return m_frameSpriteCount; }
     CXWorldMainMenu* GetWorld() const { return m_world.get(); }
-    int GetCountFighter() const { return static_cast<int>(m_fighters.size()); }
-    CXFighterCharacter* GetFighter(int i) const { return m_fighterPtrs[static_cast<size_t>(i)]; }
-    int GetCountMenuObj() const { return static_cast<int>(m_menuObjs.size()); }
-    CXMenuObj* GetMenuObj(int i) const { return m_menuObjPtrs[static_cast<size_t>(i)]; }
+    int GetCountFighter() const { return m_cast.FighterCount(); }
+    CXFighterCharacter* GetFighter(int i) const { return m_cast.Fighter(i); }
+    int GetCountMenuObj() const { return m_cast.MenuCount(); }
+    CXMenuObj* GetMenuObj(int i) const { return m_cast.Menu(i); }
     engine::SpriteBatchNode* GetBackBatch() const { return m_backBatch; }
     engine::SpriteBatchNode* GetFrontBatch() const { return m_frontBatch; }
 
@@ -84,8 +85,6 @@ public:
 private:
     // Whether the touch's current location (view pixels) lies in the button's touch area.
     bool IsInButton(int button, const engine::Touch* touch) const;
-    // Places a map object's batch sprite from the object's current frame and position.
-    void PlaceMapObjSprite(const CXMapObj* obj, engine::Sprite* sprite, float s) const;
     // Adds a sprite for this frame with the next frame tag.
     void AddFrameSprite(std::unique_ptr<engine::Node> sprite, int z);
     void StepCounterWrap();
@@ -94,16 +93,11 @@ private:
     engine::SpriteBatchNode* m_backBatch = nullptr;   // owned by the layer as a child
     engine::SpriteBatchNode* m_frontBatch = nullptr;  // likewise
     int m_frameSpriteCount = 0;
-    std::vector<std::unique_ptr<CXMenuObj>> m_menuObjs;
-    std::vector<CXMenuObj*> m_menuObjPtrs;
-    std::vector<std::unique_ptr<CXCharacter>> m_interfaceChars;
-    std::vector<CXCharacter*> m_interfaceCharPtrs;
-    std::vector<std::unique_ptr<CXFighterCharacter>> m_fighters;
-    std::vector<CXFighterCharacter*> m_fighterPtrs;
+    scene_kit::MenuCast m_cast;
     std::unique_ptr<CXWorldMainMenu> m_world;
     int m_stepCounter = 0;
     float m_scale = 1.0f;
-    const engine::Touch* m_buttonTouch[kButtonCount] = {nullptr, nullptr};
+    scene_kit::ButtonTouches m_buttons{kButtonCount};
     POS_RECT m_buttonRect[kButtonCount];
     int m_request = kRequestNone;
 };

@@ -53,10 +53,10 @@ std::string ReadFile(const std::string& path) {
 class MainMenuRun : public ::testing::Test {
 protected:
     // Runs the game with this input script; yields its exit status.
-    int Run(const std::string& script) {
+    int Run(const std::string& script, int frames = kFrames) {
         std::ofstream(m_dir.File("input.txt")) << script;
         const std::string command =
-            std::string(SIDESTRIKE_GAME_EXE) + " --offscreen --frames " + std::to_string(kFrames) +
+            std::string(SIDESTRIKE_GAME_EXE) + " --offscreen --frames " + std::to_string(frames) +
             " --size 1280x720 --screenshot-every 10 --screenshot-dir " + m_dir.File("shots") +
             " --input " + m_dir.File("input.txt") + " --data-dir " + m_dir.File("data") +
             " --log " + m_dir.File("game.log") + " --seed 3 2>/dev/null";
@@ -84,9 +84,9 @@ TEST_F(MainMenuRun, TheStageButtonLeadsToTheStageSelect) {
                                TouchLine(kReleaseFrame, "ended", kStageButtonX, kStageButtonY);
     ASSERT_EQ(Run(script), 0) << Log();
 
-    // The menu draws its map and parade; the select screen is still empty (black).
+    // The menu draws its map and parade; the select screen draws its title and grid.
     EXPECT_GT(MeanBrightness(Shot(kMenuShownFrame)), 60);
-    EXPECT_EQ(MeanBrightness(Shot(kFrames - 1)), 0);
+    EXPECT_GT(MeanBrightness(Shot(kFrames - 1)), 30);
     EXPECT_NE(Log().find("running scene CSelectStageScene"), std::string::npos) << Log();
     // Leaving for the stage select read (here: created) the stage clear information only.
     EXPECT_TRUE(std::filesystem::exists(Data("stgClr.fss")));
@@ -101,6 +101,26 @@ TEST_F(MainMenuRun, AReleaseOffTheButtonStaysInTheMenu) {
     EXPECT_NE(Log().find("running scene CMainMenuScene"), std::string::npos) << Log();
     EXPECT_GT(MeanBrightness(Shot(kFrames - 1)), 60);
     EXPECT_FALSE(std::filesystem::exists(Data("stgClr.fss")));
+}
+
+// The back button of the select screens, pinned near the top-left corner.
+constexpr int kBackButtonX = 80;
+constexpr int kBackButtonY = 100;
+
+TEST_F(MainMenuRun, TheStageSelectLeadsBackToTheMainMenu) {
+    constexpr int kBackFrame = 170;
+    constexpr int kEnd = 240;
+    const std::string script = TouchLine(kPressFrame, "began", kStageButtonX, kStageButtonY) +
+                               TouchLine(kReleaseFrame, "ended", kStageButtonX, kStageButtonY) +
+                               TouchLine(kBackFrame, "began", kBackButtonX, kBackButtonY) +
+                               TouchLine(kBackFrame + 4, "ended", kBackButtonX, kBackButtonY);
+    ASSERT_EQ(Run(script, kEnd), 0) << Log();
+    // The stage select shows its title and grid, then the main menu its parade again.
+    const double select = MeanBrightness(Shot(160));
+    EXPECT_GT(select, 30);
+    EXPECT_GT(MeanBrightness(Shot(kEnd - 1)), 60);
+    EXPECT_NE(MeanBrightness(Shot(kEnd - 1)), select);
+    EXPECT_NE(Log().find("running scene CMainMenuScene"), std::string::npos) << Log();
 }
 
 }  // namespace
