@@ -100,9 +100,9 @@ TEST(SelectStageRules, StagesBelowTheReachedCountAreClearedAtItOpenAboveLocked) 
         Look look;
     };
     const Case cases[] = {
-        {0, 0, Look::Open},     {0, 1, Look::Locked},  {3, 2, Look::Cleared},
-        {3, 3, Look::Open},     {3, 4, Look::Locked},  {17, 16, Look::Cleared},
-        {17, 17, Look::Open},   {18, 17, Look::Cleared},
+        {0, 0, Look::Open},   {0, 1, Look::Locked},    {3, 2, Look::Cleared},
+        {3, 3, Look::Open},   {3, 4, Look::Locked},    {17, 16, Look::Cleared},
+        {17, 17, Look::Open}, {18, 17, Look::Cleared},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CSelectStageScene::LookOf(c.stage, c.reached), c.look)
@@ -117,8 +117,8 @@ TEST(SelectStageRules, ScrollStaysWithinTheGridAndNeverBelowZero) {
         float kept;
     };
     const Case cases[] = {
-        {-50, 3, 720, 0},    {100, 3, 720, 100},  {500, 3, 720, 200},  // 3·240 − 720 + 200
-        {900, 6, 720, 900},  {2000, 6, 720, 920}, {50, 1, 720, 0},     // grid shorter than screen
+        {-50, 3, 720, 0},   {100, 3, 720, 100},  {500, 3, 720, 200},  // 3·240 − 720 + 200
+        {900, 6, 720, 900}, {2000, 6, 720, 920}, {50, 1, 720, 0},     // grid shorter than screen
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(CSelectStageScene::ClampScroll(c.scroll, c.rows, c.screenHeight), c.kept)
