@@ -162,9 +162,11 @@ void CSelectStageScene::OnEnter() {
     m_pressedButton = 0;
     InitSpriteBatch();
     Schedule(kRunningKey, [this](float dt) { Running(dt); });
+    m_active = true;
 }
 
 void CSelectStageScene::OnExit() {
+    m_active = false;
     Unschedule(kRunningKey);
     for (engine::SpriteBatchNode* batch : m_mapObjBatches)
         batch->RemoveAllChildren(true);
@@ -357,7 +359,7 @@ bool CSelectStageScene::InInterfaceBox(int i, POS_POINT p) const {
 }
 
 void CSelectStageScene::TouchesBegan(const engine::TouchList& touches) {
-    if (!m_world) return;
+    if (!m_world || !m_active) return;
     for (const engine::Touch* touch : touches) {
         const POS_POINT p{touch->location.x, touch->location.y};
         m_trackedTouch = touch;
@@ -382,7 +384,7 @@ void CSelectStageScene::TouchesBegan(const engine::TouchList& touches) {
 }
 
 void CSelectStageScene::TouchesMoved(const engine::TouchList& touches) {
-    if (!m_world) return;
+    if (!m_world || !m_active) return;
     for (const engine::Touch* touch : touches) {
         if (touch != m_trackedTouch) continue;
         const POS_POINT p{touch->location.x, touch->location.y};
@@ -398,7 +400,7 @@ void CSelectStageScene::TouchesMoved(const engine::TouchList& touches) {
 }
 
 void CSelectStageScene::TouchesEnded(const engine::TouchList& touches) {
-    if (!m_world) return;
+    if (!m_world || !m_active) return;
     for (const engine::Touch* touch : touches) {
         if (touch != m_trackedTouch) continue;
         m_trackedTouch = nullptr;
@@ -427,12 +429,12 @@ void CSelectStageScene::GoStage(int stage) {
     gpFileManager->SetMapIndexToLoad(stage);
     gpFileManager->SetPlayMode(0);
     const SceneFlow::PlayResult result = SceneFlow::GoToPlay();
-    if (result == SceneFlow::PlayResult::Entered)
-        m_leaveKind = kLeaveForPlay;
-    else if (result == SceneFlow::PlayResult::BackToSelect)
-        m_leaveKind = kLeaveForMenu;
-    else
+    if (result == SceneFlow::PlayResult::NoSwitch) {
         Schedule(kRunningKey, [this](float dt) { Running(dt); });
+        return;
+    }
+    m_leaveKind = result == SceneFlow::PlayResult::Entered ? kLeaveForPlay : kLeaveForMenu;
+    m_active = false;
 }
 
 void CSelectStageScene::GoMainMenu() {
@@ -444,4 +446,5 @@ void CSelectStageScene::GoMainMenu() {
     if (!SceneFlow::GoToMainMenu()) return;
     Unschedule(kRunningKey);
     m_leaveKind = kLeaveForMenu;
+    m_active = false;
 }

@@ -120,6 +120,10 @@ private:
     int m_pressedButton = 0;
     int m_lockedTaps = 0;
     int m_leaveKind = 0;
+    // Touches count only between entering and asking to leave: the next scene's set-up replaces
+    // the menu map this scene's world stands on, and a scene built during a fade must not act
+    // before it is shown.
+    bool m_active = false;
     std::array<float, kStageCount> m_buttonScale{};
     std::vector<float> m_interfaceScale;
     std::array<int, kStageCount> m_numberOpacity{};

@@ -48,9 +48,10 @@ int SoakFrames() {
     return frames && std::atoi(frames) > 0 ? std::atoi(frames) : 6000;
 }
 
-// Frames a select scene may run before the soak goes back to a new main menu (the select
-// scenes have nothing to leave by yet).
+// Frames a select scene may run before the soak leaves it by its back button (the map select,
+// which has none yet, by a new main menu).
 constexpr int kSelectFrames = 90;
+constexpr engine::Vec2 kBackButton{80, 100};
 
 TEST(MenuSoak, ManyFramesAcrossTheStepWrapWithRandomTouches) {
     const int frames = SoakFrames();
@@ -107,8 +108,19 @@ TEST(MenuSoak, ManyFramesAcrossTheStepWrapWithRandomTouches) {
                 lastStep = step;
                 inSelect = 0;
             } else if (running->GetName() != "CIntroScene" && ++inSelect == kSelectFrames) {
+                if (fingerDown)
+                    director.GetTouchDispatcher().HandleTouches(engine::TouchPhase::Cancelled,
+                                                                {{1, at}});
                 fingerDown = false;
-                director.ReplaceScene(CMainMenuScene::CreateScene(), 0.5f);
+                if (running->GetName() == "CSelectStageScene") {
+                    director.GetTouchDispatcher().HandleTouches(engine::TouchPhase::Began,
+                                                                {{1, kBackButton}});
+                    director.GetTouchDispatcher().HandleTouches(engine::TouchPhase::Ended,
+                                                                {{1, kBackButton}});
+                    inSelect = 0;  // tried again after as many frames when it did not leave
+                } else {
+                    director.ReplaceScene(CMainMenuScene::CreateScene(), 0.5f);
+                }
             }
             // The first menu's sets are loaded by then; from here the heap must stay flat.
             if (frame == frames / 4) baseline = HeapInUse();
