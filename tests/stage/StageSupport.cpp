@@ -5,9 +5,16 @@
 namespace testing_support {
 
 bool StageRun::Start(int mapIndex, uint32_t seed, int mode) {
-    if (!m_stage.Load(mapIndex)) return false;
     CXFileManager& fm = m_stage.Files();
-    return m_runner.Init(m_stage.Map(), fm.GetPatternMgrPP(), fm.GetCountPatternMgr(),
+    if (mode == 0) {
+        if (!m_stage.Load(mapIndex)) return false;
+    } else {
+        // The score maps of map mode.
+        if (fm.LoadObject() != 1) return false;
+        fm.SetMapIndexToLoad(mapIndex);
+        if (fm.LoadObjOnlyGame(false, 1) != 1 || fm.GetCurMap() == nullptr) return false;
+    }
+    return m_runner.Init(fm.GetCurMap(), fm.GetPatternMgrPP(), fm.GetCountPatternMgr(),
                          fm.GetPatternMgrPPGame(), fm.GetCountPatternMgrGame(), nullptr,
                          SIZE_WH{1280, 720}, seed, mode);
 }
