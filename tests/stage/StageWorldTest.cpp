@@ -301,6 +301,22 @@ TEST_F(HitCase, ScoresAndHitScoreRecords) {
     EXPECT_GT(m_hero->GetBonusPoints(), 0);
 }
 
+TEST_F(HitCase, AReachExtensionLengthensTheAttackTowardsItsDirection) {
+    // After a push the body stands further off: the next rect reaches on by the push, in the
+    // direction of the attack, and only once.
+    for (const float dir : {1.0f, -1.0f}) {
+        SCOPED_TRACE(dir);
+        Pose(m_hero, "Slash", kFrameAttrAttackActive, 1000, dir);
+        const POS_RECT plain = CXWorldStage::GetAttackRect(m_hero->GetCharacterInfo());
+        m_hero->GetCharacterInfoFight()->reachExtension = 50;
+        m_world->AddAttackInfoToWorld(m_hero, -1);
+        const POS_RECT r = m_world->GetAttackInfo(m_world->GetCountAttackInfo() - 1)->rect;
+        EXPECT_FLOAT_EQ(r.x1, dir > 0 ? plain.x1 : plain.x1 - 50);
+        EXPECT_FLOAT_EQ(r.x2, dir > 0 ? plain.x2 + 50 : plain.x2);
+        EXPECT_EQ(m_hero->GetCharacterInfoFight()->reachExtension, 0);
+    }
+}
+
 // --- The command script ---
 
 TEST(StageScript, ParsesCommandsAndNamesTheBadLine) {
