@@ -8,6 +8,7 @@
 #include "character/CXEventManager.h"
 #include "character/CharacterEvent.h"
 #include "character/CharacterState.h"
+#include "combat/CXAttackFormation.h"
 #include "combat/CXFighterCharacter.h"
 #include "combat/FighterState.h"
 #include "map/CXMap.h"
@@ -121,6 +122,44 @@ TEST(StageFight, FallingOutOfTheMapFailsAtOnce) {
     const S_STAGE_STEP_REPORT r = runner.Step({});
     EXPECT_EQ(r.clearState, kClearStateFailed);
     EXPECT_GT(r.heroHitPoint, 0) << "failed by the fall, not by hits";
+}
+
+TEST(StageFight, EnemiesOnBothSidesQueueAndOnlyTheFrontsEngage) {
+    StageRun run;
+    ASSERT_TRUE(run.Start(kFirstStage, kSeed));
+    CXWorldStage* world = run.Runner().GetWorld();
+    const POS_POINT hero = world->GetPC()->GetCharacterInfo()->pos;
+    // Two enemies on each side of the hero on his land.
+    for (int i = 0; i < world->GetCountEnemy(); ++i) {
+        const float offset = 120.0f + 80.0f * static_cast<float>(i / 2);
+        world->GetEnemy(i)->SetPos(i % 2 == 0 ? hero.x + offset : hero.x - offset, hero.y);
+    }
+    const CXAttackFormation* formation = world->GetAttackFormation();
+    int queuedSteps = 0;
+    int frontAttacks = 0;
+    for (int step = 0; step < 300; ++step) {
+        S_STAGE_COMMAND command;
+        if (step % 5 == 0) {
+            command.kind = S_STAGE_COMMAND::Kind::Attack;
+            command.side = (step / 5) % 2 == 0 ? 1 : -1;
+        }
+        if (run.Runner().Step(command).clearState != kClearStateRunning) break;
+        if (!formation->GetActive()) continue;
+        if (formation->GetCountLeftEnemy() > 0 && formation->GetCountRightEnemy() > 0)
+            ++queuedSteps;
+        for (int i = 0; i < world->GetCountEnemy(); ++i) {
+            const CXFighterCharacter* e = world->GetEnemy(i);
+            if (e->GetActiveAttackRoute() == nullptr) continue;
+            const S_INFO_IN_ATTACK_FORMATION* place = e->GetInfoInAttackFormation();
+            if (place->place != kFormationPlaceLeft && place->place != kFormationPlaceRight)
+                continue;
+            // A queued enemy that committed to an attack did so from the front.
+            EXPECT_EQ(place->index, 0) << "step " << step << ", enemy " << i;
+            ++frontAttacks;
+        }
+    }
+    EXPECT_GT(queuedSteps, 10) << "the enemies never queued on both sides";
+    EXPECT_GT(frontAttacks, 0) << "no front member ever attacked";
 }
 
 TEST(StageRules, BonusLevel) {
