@@ -1,22 +1,29 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "character/BlowFlag.h"
 #include "character/CXEventManager.h"
 #include "character/CharacterEvent.h"
 #include "character/CharacterState.h"
 #include "combat/CXAttackFormation.h"
 #include "combat/CXFighterCharacter.h"
 #include "combat/FighterState.h"
+#include "engine/RecordingAudioPlayer.h"
 #include "map/CXMap.h"
+#include "map/CXObjTypeInMap.h"
 #include "resource/CXMotion.h"
 #include "resource/CXMotionFrame.h"
 #include "resource/CXPattern.h"
 #include "resource/CXPatternMgr.h"
 #include "resource/MotionFrameAttr.h"
+#include "sound/CSoundManager.h"
+#include "sound/SoundFiles.h"
 #include "stage/StageSupport.h"
 #include "world/CXWorldStage.h"
 
@@ -354,6 +361,69 @@ TEST_F(HitCase, AReachExtensionLengthensTheAttackTowardsItsDirection) {
         EXPECT_FLOAT_EQ(r.x2, dir > 0 ? plain.x2 + 50 : plain.x2);
         EXPECT_EQ(m_hero->GetCharacterInfoFight()->reachExtension, 0);
     }
+}
+
+TEST_F(HitCase, HitSoundsByVictimAndDamageAtTheVolumeOfTheDistance) {
+    engine::RecordingAudioPlayer audio;
+    CSoundManager sound(audio);
+    sound.SetSoundFile();
+    m_world->InitSound(&sound);
+    CXFighterCharacter* heavy = nullptr;
+    for (int i = 0; i < m_world->GetCountEnemy(); ++i)
+        if (m_world->GetEnemy(i)->GetCharacterStaticInfo()->objType->GetHitPoint() > 2500)
+            heavy = m_world->GetEnemy(i);
+    ASSERT_NE(heavy, nullptr) << "the first stage has a heavy enemy";
+    ASSERT_LE(m_enemy->GetCharacterStaticInfo()->objType->GetHitPoint(), 2500);
+
+    struct Played {
+        int effect;
+        float gain;
+    };
+    struct Case {
+        CXFighterCharacter* victim;
+        int damage;
+        float away;  // the listener this far to the victim's right
+        std::vector<Played> played;
+    };
+    const float v = 0.75f;  // 512 away
+    const Case cases[] = {
+        {m_enemy, 600, 512, {{4, v}, {3, v}}},
+        {m_enemy, 450, 512, {{4, v * 0.5f}, {3, v}}},
+        {m_enemy, 300, 512, {{4, v * 0.2f}, {3, v}}},
+        {m_enemy, 200, 512, {{2, v}}},
+        {m_enemy, 100, 512, {{1, v}}},
+        {m_enemy, 600, 1024, {}},
+        {heavy, 600, 512, {{5, v}, {7, v}}},
+        {heavy, 450, 512, {{5, v * 450 / 500}, {6, v}}},
+        {heavy, 300, 512, {{5, v * 300 / 500}}},
+        {m_hero, 500, 512, {{0, v}}},
+        {m_hero, 200, 512, {{0, v * 200 / 400}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "damage " << c.damage << " heard " << c.away);
+        audio.ClearCalls();
+        const POS_POINT at = c.victim->GetCharacterInfo()->pos;
+        const POS_POINT listener{at.x + c.away, at.y};
+        EXPECT_EQ(m_world->SetDamage(c.victim, nullptr, kBlowTowardPlusX | kBlowPartMiddle,
+                                     &listener, c.damage, 0),
+                  c.damage);
+        sound.PlayAllEffect();
+        // The queue decides the order it plays in; what is played is compared.
+        std::vector<std::pair<std::string, float>> got;
+        for (const auto& call : audio.GetCallsOf(engine::RecordingAudioPlayer::Op::PlayEffect))
+            got.emplace_back(call.file, call.gain);
+        std::vector<std::pair<std::string, float>> want;
+        for (const Played& p : c.played)
+            want.emplace_back(garrEffectFileName[p.effect], p.gain);
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, want[i].first);
+            EXPECT_FLOAT_EQ(got[i].second, want[i].second);
+        }
+    }
+    m_world->InitSound(nullptr);
 }
 
 // --- The command script ---
