@@ -585,8 +585,8 @@ void CXWorldStage::CheckTargetState(CXFighterCharacter* hero, int cycle) {
         hero->EndAvoid();
         return;
     }
+    // The target is found by its id, so it always carries that id.
     if (target->GetInfoInAttackFormation()->crowded) return;
-    if (GetFighterId(target) != fight->curTarget) return;
     const CXActionPlan* plan = target->GetActionPlan();
     int k = cycle - plan->GetStartCycle();
     if (k == -1) return;
