@@ -17,6 +17,7 @@
 #include "engine/RecordingAudioPlayer.h"
 #include "map/CXMap.h"
 #include "map/CXObjTypeInMap.h"
+#include "map/S_MAP_OBJ_GROUP_TRAP_INFO.h"
 #include "resource/CXMotion.h"
 #include "resource/CXMotionFrame.h"
 #include "resource/CXPattern.h"
@@ -167,6 +168,35 @@ TEST(StageFight, EnemiesOnBothSidesQueueAndOnlyTheFrontsEngage) {
     }
     EXPECT_GT(queuedSteps, 10) << "the enemies never queued on both sides";
     EXPECT_GT(frontAttacks, 0) << "no front member ever attacked";
+}
+
+TEST(StageFight, ATrapHitsWhoeverItTouches) {
+    // The first built-in stage with a swinging hammer; the hero, then an enemy, stands under it.
+    int stage = -1;
+    for (int i = 0; i < 18 && stage < 0; ++i) {
+        StageRun probe;
+        if (probe.Start(i, kSeed) && probe.Runner().GetWorld()->GetMap()->GetCountTrap() > 0)
+            stage = i;
+    }
+    ASSERT_GE(stage, 0) << "no built-in stage has a trap";
+    for (const bool hero : {true, false}) {
+        SCOPED_TRACE(hero ? "the hero" : "an enemy");
+        StageRun run;
+        ASSERT_TRUE(run.Start(stage, kSeed));
+        CXWorldStage* world = run.Runner().GetWorld();
+        const S_MAP_OBJ_GROUP_TRAP_INFO* trap = world->GetMap()->GetTrapInfo(0);
+        CXFighterCharacter* victim = hero ? world->GetPC() : world->GetEnemy(0);
+        victim->SetPos((trap->sweptBox.x1 + trap->sweptBox.x2) / 2, trap->sweptBox.y2 - 10);
+        const int start = victim->GetCharacterInfo()->hitPoint;
+        int hits = 0;
+        for (int step = 0; step < 60; ++step)
+            hits += run.Runner().Step({}).hits;
+        EXPECT_GT(hits, 0);
+        // Only the hammer struck: whole trap blows, one or more as the swing comes back.
+        const int lost = start - victim->GetCharacterInfo()->hitPoint;
+        EXPECT_GE(lost, CXWorldStage::kTrapDamage);
+        EXPECT_EQ(lost % CXWorldStage::kTrapDamage, 0) << lost;
+    }
 }
 
 TEST(StageRules, BonusLevel) {
