@@ -259,19 +259,10 @@ void CMainMenuScene::SetInterface() {
 
 void CMainMenuScene::SetMenu(float s) {
     for (CXMenuObj* menu : m_cast.Menus()) {
-        const S_CHARACTER_INFO* info = menu->GetCharacterInfo();
-        if (!info->frameInfo || scene_kit::IsHidden(info->motionFrame)) continue;
-        const int facing = scene_kit::Facing(info->direction);
-        POS_POINT screen;
-        if (menu->GetAttr(CXCharacter::kAttrScreenFixed))
-            gpUtilForHW->GetScreenPosWithScreenPos(&screen, info->pos, info->frameInfo, facing);
-        else
-            gpUtilForHW->GetScreenPos(&screen, info->pos, info->frameInfo, facing, s);
-        std::unique_ptr<engine::Sprite> sprite = info->frameInfo->CreateSprite();
-        sprite->SetPosition(screen.x, screen.y);
+        std::unique_ptr<engine::Sprite> sprite = scene_kit::CharacterSprite(menu, s);
+        if (!sprite) continue;
         sprite->SetScaleX(kMenuObjScaleX * s);
         sprite->SetScaleY(kMenuObjScaleY * s);
-        sprite->SetFlippedX(facing < 0);
         AddFrameSprite(std::move(sprite), kMenuObjZ);
     }
 }

@@ -237,18 +237,8 @@ void CSelectStageScene::SetMenu() {
         float& scale = m_buttonScale[static_cast<size_t>(i)];
         scale = m_pressedStage == i + 1 ? std::min(kPressedMax, scale + kPressedGrow)
                                         : std::max(1.0f, scale - kPressedGrow);
-        const S_CHARACTER_INFO* info = menu->GetCharacterInfo();
-        if (info->frameInfo && !scene_kit::IsHidden(info->motionFrame)) {
-            const int facing = scene_kit::Facing(info->direction);
-            POS_POINT screen;
-            if (menu->GetAttr(CXCharacter::kAttrScreenFixed))
-                gpUtilForHW->GetScreenPosWithScreenPos(&screen, info->pos, info->frameInfo, facing);
-            else
-                gpUtilForHW->GetScreenPos(&screen, info->pos, info->frameInfo, facing, 1);
-            std::unique_ptr<engine::Sprite> sprite = info->frameInfo->CreateSprite();
-            sprite->SetPosition(screen.x, screen.y);
+        if (std::unique_ptr<engine::Sprite> sprite = scene_kit::CharacterSprite(menu, 1)) {
             sprite->SetScale(scale);
-            sprite->SetFlippedX(facing < 0);
             AddChild(std::move(sprite), kButtonZ, m_frameSpriteCount);
             ++m_frameSpriteCount;
         }
@@ -326,18 +316,9 @@ void CSelectStageScene::SetInterface() {
         float& scale = m_interfaceScale[static_cast<size_t>(i)];
         scale = m_pressedButton == i + 1 ? std::min(1.0f, scale + kInterfaceGrow)
                                          : std::max(kInterfaceMin, scale - kInterfaceGrow);
-        const S_CHARACTER_INFO* info = iface->GetCharacterInfo();
-        if (!info->frameInfo || scene_kit::IsHidden(info->motionFrame)) continue;
-        const int facing = scene_kit::Facing(info->direction);
-        POS_POINT screen;
-        if (iface->GetAttr(CXCharacter::kAttrScreenFixed))
-            gpUtilForHW->GetScreenPosWithScreenPos(&screen, info->pos, info->frameInfo, facing);
-        else
-            gpUtilForHW->GetScreenPos(&screen, info->pos, info->frameInfo, facing, 1);
-        std::unique_ptr<engine::Sprite> sprite = info->frameInfo->CreateSprite();
-        sprite->SetPosition(screen.x, screen.y);
+        std::unique_ptr<engine::Sprite> sprite = scene_kit::CharacterSprite(iface, 1);
+        if (!sprite) continue;
         sprite->SetScale(scale);
-        sprite->SetFlippedX(facing < 0);
         AddChild(std::move(sprite), kInterfaceZ, m_frameSpriteCount);
         ++m_frameSpriteCount;
     }

@@ -84,6 +84,21 @@ int Facing(float direction) {
     return direction < 0 ? -1 : 1;
 }
 
+std::unique_ptr<engine::Sprite> CharacterSprite(const CXCharacter* character, float s) {
+    const S_CHARACTER_INFO* info = character->GetCharacterInfo();
+    if (!info->frameInfo || IsHidden(info->motionFrame)) return nullptr;
+    const int facing = Facing(info->direction);
+    POS_POINT screen;
+    if (character->GetAttr(CXCharacter::kAttrScreenFixed))
+        gpUtilForHW->GetScreenPosWithScreenPos(&screen, info->pos, info->frameInfo, facing);
+    else
+        gpUtilForHW->GetScreenPos(&screen, info->pos, info->frameInfo, facing, s);
+    std::unique_ptr<engine::Sprite> sprite = info->frameInfo->CreateSprite();
+    sprite->SetPosition(screen.x, screen.y);
+    sprite->SetFlippedX(facing < 0);
+    return sprite;
+}
+
 std::shared_ptr<engine::Texture> MapObjTexture(const CXMapObj* obj) {
     return obj->GetFrameInfo() ? obj->GetFrameInfo()->GetTexture() : nullptr;
 }

@@ -79,6 +79,11 @@ std::shared_ptr<engine::Texture> MapObjTexture(const CXMapObj* obj);
 // The texture of the first map object the filter takes, or none.
 std::shared_ptr<engine::Texture> FirstTexture(const CXMap* map, const MapObjFilter& filter);
 
+// A sprite of a character's current frame where the screen shows it at map scale s (a
+// screen-fixed character at its own screen position), mirrored by its facing; the caller sets
+// its scale and adds it. Null when the character has no frame or its frame asks to be hidden.
+std::unique_ptr<engine::Sprite> CharacterSprite(const CXCharacter* character, float s);
+
 // A map object's batch sprite is found by this multiple of the object's index.
 constexpr int kMapObjTagStride = 2;
 
